@@ -1,0 +1,42 @@
+#pragma once
+// The few visual components that window-less routines (order passes, trace
+// lookups, commands) talk to. The Qt layer implements them on real widgets;
+// tests may put simple stand-ins in their place.
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace platform {
+
+// A status bar with numbered parts (part 0 is the first).
+class StatusBar {
+public:
+    virtual ~StatusBar() = default;
+    virtual void SetPartText(int part, const Text& text) = 0;
+    virtual Text PartText(int part) const = 0;
+};
+
+// A window timer: a tick fires every interval while the interval is above 0;
+// writing 0 stops it, writing a positive interval starts it afresh.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void SetInterval(int milliseconds) = 0;
+    virtual int Interval() const = 0;
+};
+
+enum class BalloonIcon { None = 0, Information = 1, Warning = 2, Error = 3 };
+
+// The notification-area icon.
+class TrayIcon {
+public:
+    virtual ~TrayIcon() = default;
+    virtual void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon,
+                             int milliseconds) = 0;
+    virtual void SetTip(const Text& tip) = 0;
+    virtual Text Tip() const = 0;
+    // Icon as the bytes of a Windows .ico file.
+    virtual void SetIconBytes(const ByteArray& icoFile) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+// The cells of a grid component: the one store of the order grid's state.
+// Safe to use from any thread; the view (Qt layer) listens for changes and
+// repaints on the user-interface thread. Row 0 is the title row and exists
+// from the start, so RowCount() counts it and a grid with 1 row has no data.
+//
+// Every row carries a stable identity (RowId) so that work started for a
+// row by its index can still find that row after rows were inserted or
+// deleted above it.
+#include <cstdint>
+#include <optional>
+
+#include "platform/text.h"
+
+namespace platform {
+
+using RowId = std::uint64_t;
+constexpr RowId kNoRow = 0;
+
+// Windows colour value 0x00BBGGRR.
+using ColourRef = std::uint32_t;
+
+// Told about every change, on the thread that made it, after the store's
+// own lock has been released.
+class GridListener {
+public:
+    virtual ~GridListener() = default;
+    virtual void RowsInserted(int firstRow, int count) = 0;
+    virtual void RowsRemoved(int firstRow, int count) = 0;
+    virtual void CellsChanged(int row, int firstColumn, int lastColumn) = 0;
+    virtual void CurrentCellChanged(int row, int column) = 0;
+    virtual void SelectionChanged(int row, int firstColumn, int lastColumn) = 0;
+    virtual void ColumnWidthChanged(int column, int width) = 0;
+};
+
+class GridStore {
+public:
+    explicit GridStore(int columnCount = 7);
+    ~GridStore();
+    GridStore(const GridStore&) = delete;
+    GridStore& operator=(const GridStore&) = delete;
+
+    int ColumnCount() const;
+    // Rows including the title row.
+    int RowCount() const;
+
+    // Adds an empty row at the bottom; returns its index.
+    int AppendRow();
+    // The new empty row becomes row p and rows from p on move down; a p that
+    // is not the index of an existing data row appends instead. Returns the
+    // new row's index.
+    int InsertRowBefore(int p);
+    // Rows below r move up by one. Anything but a data row is ignored.
+    void DeleteRow(int r);
+
+    // The cell's text; a cell outside the grid reads as empty text.
+    Text Cell(int row, int column) const;
+    // Replaces the text only; colours stay. Outside the grid: ignored.
+    void SetCell(int row, int column, const Text& text);
+
+    // Colours cells firstColumn..lastColumn of `row`, indexes clipped.
+    void SetBackground(int row, int firstColumn, int lastColumn, ColourRef colour);
+    // The cell's background, or nothing when none was ever set.
+    std::optional<ColourRef> Background(int row, int column) const;
+
+    void SetCurrentCell(int row, int column);
+    // The current cell's row, or -1 when there is none.
+    int CurrentRow() const;
+    int CurrentColumn() const;
+    void SelectCells(int row, int firstColumn, int lastColumn);
+    struct Selection { int row = -1; int firstColumn = -1; int lastColumn = -1; };
+    Selection SelectedCells() const;
+
+    void SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
+
+    // Stable identity of a row (kNoRow outside the grid), and the current
+    // index of an identity (-1 once that row has been deleted).
+    RowId IdOfRow(int row) const;
+    int RowOfId(RowId id) const;
+
+    // Text and background of a row found by identity, in one step under the
+    // store's lock; -1 / kNoRow work as "gone" and writes are then dropped.
+    Text CellOfId(RowId id, int column) const;
+    void SetCellOfId(RowId id, int column, const Text& text);
+    void SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, ColourRef colour);
+
+    // One listener at a time (the view); nullptr detaches.
+    void SetListener(GridListener* listener);
+
+private:
+    struct State;
+    State* state_;
+};
+
+}  // namespace platform

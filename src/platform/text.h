@@ -1,0 +1,58 @@
+#pragma once
+// Text as the program holds it: bytes in code page 936 (GBK). Lengths and
+// positions count bytes, positions are 1-based, and every search steps over a
+// double-byte character (a lead byte of 0x80 or more and the byte after it) as
+// one unit, so a match never begins on the trail byte of such a character.
+// A missing text and an empty text are the same.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+using Text = std::string;       // code page 936 bytes
+using ByteArray = std::string;  // raw bytes, may hold zero bytes
+
+// Conversions at the edges (widgets, file names, UTF-8 where the program
+// converts). Bytes that do not convert are dropped; no call ever throws.
+Text GbkFromUtf8(std::string_view utf8);
+std::string Utf8FromGbk(std::string_view gbk);
+
+// First occurrence of `what` at or after byte position `start` (1-based), or
+// -1. An empty `what`, a start beyond the text or an empty text give -1.
+int Find(std::string_view text, std::string_view what, int start = 1);
+// As Find, with ASCII letters compared without regard to case.
+int FindNoCase(std::string_view text, std::string_view what, int start = 1);
+bool Contains(std::string_view text, std::string_view what);
+
+// ASCII spaces and the full-width space (A1 A1) removed at both ends only;
+// tabs, CR and LF stay.
+Text Trim(std::string_view text);
+// Every ASCII space and every full-width space removed, also inside.
+Text RemoveSpaces(std::string_view text);
+
+// A length of zero or less gives empty text; parts are cut short at the ends.
+Text Left(std::string_view text, int length);
+Text Right(std::string_view text, int length);
+// From 1-based `start`, `length` bytes (cut short at the end of the text).
+Text Middle(std::string_view text, int start, int length);
+
+// Split at `separator`: empty pieces between two separators remain, one empty
+// piece after a final separator is dropped, and an empty text gives no pieces.
+std::vector<Text> Split(std::string_view text, std::string_view separator);
+// Joins pieces with `separator` between them.
+Text Join(const std::vector<Text>& pieces, std::string_view separator);
+
+Text LowerAscii(std::string_view text);
+// Every occurrence of `from` (stepping over double-byte characters) replaced.
+Text ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// The bytes up to the first zero byte (all of them when there is none).
+Text TextOfBytes(std::string_view bytes);
+
+// Integer value of a text: leading ASCII spaces skipped, an optional sign,
+// then the leading decimal digits; no digits give 0. Clamped to int's range.
+int ToInt(std::string_view text);
+Text FromInt(long long value);
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The text rules every routine relies on: 1-based byte positions, searches
+// that step over double-byte characters, and the fixed meanings of trim,
+// split and the part operations.
+#include <gtest/gtest.h>
+
+#include "common/texts.h"
+#include "platform/text.h"
+
+using namespace platform;
+
+namespace {
+
+// "丄" is 0x81 0x41 in code page 936: its trail byte is the letter "A".
+const Text kTrailA = "\x81\x41";
+// "啊" is 0xB0 0xA1: its trail byte equals the full-width space's bytes.
+const Text kTrailA1 = "\xB0\xA1";
+const Text kFullWidthSpace = "\xA1\xA1";
+
+struct FindCase {
+    Text text, what;
+    int start;
+    bool ignoreCase;
+    int expected;
+};
+
+TEST(TextFind, TableOfCases)
+{
+    const FindCase cases[] = {
+        {"abcabc", "c", 1, false, 3},
+        {"abcabc", "c", 4, false, 6},
+        {"abcabc", "c", 7, false, -1},
+        {"abcabc", "x", 1, false, -1},
+        {"abc", "", 1, false, -1},
+        {"", "a", 1, false, -1},
+        {"abc", "a", 0, false, 1},
+        {kTrailA, "A", 1, false, -1},           // never on a trail byte
+        {kTrailA + "A", "A", 1, false, 3},
+        {"x" + kTrailA1 + "\xA1", "\xA1\xA1", 1, false, -1},
+        {"ABC", "b", 1, true, 2},
+        {"abc", "B", 1, false, -1},
+        {kTrailA, "a", 1, true, -1},            // trail byte never folded
+        {"\x81\x61", kTrailA, 1, true, -1},     // double-byte characters exact
+        {"HTTPS://x", "https", 1, true, 1},
+        {"a.b.c", ".", 3, false, 4},
+    };
+    for (const auto& c : cases) {
+        int got = c.ignoreCase ? FindNoCase(c.text, c.what, c.start) : Find(c.text, c.what, c.start);
+        EXPECT_EQ(got, c.expected) << "text=" << c.text << " what=" << c.what << " start=" << c.start;
+    }
+}
+
+TEST(TextTrim, SpacesAndFullWidthSpaceAtBothEndsOnly)
+{
+    EXPECT_EQ(Trim("  a b  "), "a b");
+    EXPECT_EQ(Trim(kFullWidthSpace + " a" + kFullWidthSpace), "a");
+    EXPECT_EQ(Trim("\ta\r\n"), "\ta\r\n");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(Trim(""), "");
+    // A trailing A1 A1 made of a trail byte and a lone lead byte is no space.
+    EXPECT_EQ(Trim(kTrailA1 + "\xA1"), kTrailA1 + "\xA1");
+    EXPECT_EQ(Trim("x" + kTrailA1 + kFullWidthSpace), "x" + kTrailA1);
+    EXPECT_EQ(RemoveSpaces(" a = 1" + kFullWidthSpace + "b"), "a=1b");
+}
+
+TEST(TextParts, LengthsOfZeroOrLessAndCutsAtTheEnds)
+{
+    EXPECT_EQ(Left("abcdef", 2), "ab");
+    EXPECT_EQ(Left("abc", 0), "");
+    EXPECT_EQ(Left("abc", -1), "");
+    EXPECT_EQ(Left("abc", 10), "abc");
+    EXPECT_EQ(Right("abcdef", 2), "ef");
+    EXPECT_EQ(Right("abc", 0), "");
+    EXPECT_EQ(Right("abc", 10), "abc");
+    EXPECT_EQ(Middle("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(Middle("abcdef", 5, 10), "ef");
+    EXPECT_EQ(Middle("abcdef", 7, 1), "");
+    EXPECT_EQ(Middle("abcdef", 2, 0), "");
+}
+
+TEST(TextSplit, EmptyPiecesInsideStayOneTrailingEmptyPieceIsDropped)
+{
+    using V = std::vector<Text>;
+    EXPECT_EQ(Split("a;b;c", ";"), (V{"a", "b", "c"}));
+    EXPECT_EQ(Split("a;;c", ";"), (V{"a", "", "c"}));
+    EXPECT_EQ(Split("a;b;", ";"), (V{"a", "b"}));
+    EXPECT_EQ(Split("a;;", ";"), (V{"a", ""}));
+    EXPECT_EQ(Split(";a", ";"), (V{"", "a"}));
+    EXPECT_EQ(Split(";", ";"), (V{""}));
+    EXPECT_EQ(Split("", ";"), V{});
+    EXPECT_EQ(Split("a; b; c", "; "), (V{"a", "b", "c"}));
+    // A separator byte inside a double-byte character does not split it.
+    EXPECT_EQ(Split(kTrailA + "A", "A"), (V{kTrailA}));
+}
+
+TEST(TextOther, LowerReplaceBytesAndIntegers)
+{
+    EXPECT_EQ(LowerAscii("AbC" + kTrailA), "abc" + kTrailA);
+    EXPECT_EQ(ReplaceAll("a b c", " ", ""), "abc");
+    EXPECT_EQ(ReplaceAll(kTrailA + "A", "A", "x"), kTrailA + "x");
+    EXPECT_EQ(ReplaceAll("aaa", "", "x"), "aaa");
+    EXPECT_EQ(TextOfBytes(std::string("ab\0cd", 5)), "ab");
+    EXPECT_EQ(TextOfBytes("abc"), "abc");
+    EXPECT_EQ(ToInt("31"), 31);
+    EXPECT_EQ(ToInt("  7,x"), 7);
+    EXPECT_EQ(ToInt("-4"), -4);
+    EXPECT_EQ(ToInt("x1"), 0);
+    EXPECT_EQ(ToInt(""), 0);
+    EXPECT_EQ(ToInt("99999999999999"), 2147483647);
+}
+
+TEST(TextConversion, CodePage936RoundTripAndBadInput)
+{
+    EXPECT_EQ(texts::kSigned, "\xD2\xD1\xC7\xA9\xCA\xD5");  // 已签收
+    EXPECT_EQ(Utf8FromGbk(texts::kSigned), "已签收");
+    EXPECT_EQ(GbkFromUtf8("abc"), "abc");
+    // Bytes with no equivalent are dropped, the rest survives.
+    EXPECT_EQ(GbkFromUtf8("a\xFF" "b"), "ab");
+    EXPECT_EQ(Utf8FromGbk("a\x81"), "a");
+    EXPECT_EQ(GbkFromUtf8(""), "");
+}
+
+}  // namespace
