@@ -1,0 +1,251 @@
+#include "platform/profile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+struct Line {
+    std::string text;    // without its line end
+    std::string ending;  // "\r\n", "\n" or "" for a last line without one
+};
+
+std::string FileName(const Text& path) { return Utf8FromGbk(path); }
+
+std::optional<std::string> ReadWholeFile(const Text& path)
+{
+    std::ifstream in(FileName(path), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<Line> SplitLines(const std::string& content)
+{
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t newline = content.find('\n', start);
+        Line line;
+        if (newline == std::string::npos) {
+            line.text = content.substr(start);
+            start = content.size();
+        } else {
+            line.text = content.substr(start, newline - start);
+            line.ending = "\n";
+            start = newline + 1;
+        }
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.ending = line.ending.empty() ? "\r" : "\r\n";
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    size_t begin = 0, end = s.size();
+    while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
+    while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+    return s.substr(begin, end - begin);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && LowerAscii(a) == LowerAscii(b);
+}
+
+// The section name of a "[name]" line, or nothing for other lines.
+std::optional<std::string> SectionOf(const std::string& lineText)
+{
+    std::string_view s = TrimBlanks(lineText);
+    if (s.empty() || s.front() != '[') return std::nullopt;
+    s.remove_prefix(1);
+    size_t close = s.find(']');
+    if (close != std::string_view::npos) s = s.substr(0, close);
+    return std::string(TrimBlanks(s));
+}
+
+bool IsComment(const std::string& lineText)
+{
+    std::string_view s = TrimBlanks(lineText);
+    return !s.empty() && s.front() == ';';
+}
+
+// Key and value of a "key=value" line.
+std::optional<std::pair<std::string, std::string>> EntryOf(const std::string& lineText)
+{
+    if (IsComment(lineText)) return std::nullopt;
+    size_t equals = lineText.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    std::string key(TrimBlanks(std::string_view(lineText).substr(0, equals)));
+    std::string_view value = TrimBlanks(std::string_view(lineText).substr(equals + 1));
+    // One pair of matching quotes around a value is taken off.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::make_pair(std::move(key), std::string(value));
+}
+
+Text DropLeadingControls(const Text& text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 1 || c > 32) break;
+        ++i;
+    }
+    return text.substr(i);
+}
+
+std::mutex writeMutex;
+std::atomic<unsigned> tempCounter{0};
+
+bool ReplaceFile(const Text& path, const std::string& content)
+{
+    std::string target = FileName(path);
+    std::string temp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(tempCounter++);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const Text& path,
+                       int bufferSize)
+{
+    const Text cleanPath = DropLeadingControls(path);
+    const Text cleanSection = DropLeadingControls(section);
+    const Text cleanKey = DropLeadingControls(key);
+    if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty() || bufferSize <= 0) return Text();
+
+    auto cut = [bufferSize](Text value) {
+        if (value.size() > static_cast<size_t>(bufferSize - 1)) value.resize(static_cast<size_t>(bufferSize - 1));
+        return value;
+    };
+    auto content = ReadWholeFile(cleanPath);
+    if (!content) return cut(defaultValue);
+
+    bool inSection = false;
+    for (const Line& line : SplitLines(*content)) {
+        if (auto name = SectionOf(line.text)) {
+            // The first section of that name answers; a later one is not read.
+            if (inSection) break;
+            inSection = SameName(*name, cleanSection);
+            continue;
+        }
+        if (!inSection) continue;
+        auto entry = EntryOf(line.text);
+        if (entry && SameName(entry->first, cleanKey)) return cut(entry->second);
+    }
+    return cut(defaultValue);
+}
+
+std::vector<Text> ReadProfileSectionNames(const Text& path, int bufferSize)
+{
+    std::vector<Text> names;
+    auto content = ReadWholeFile(DropLeadingControls(path));
+    if (!content) return names;
+    long used = 1;  // the list's final zero
+    for (const Line& line : SplitLines(*content)) {
+        auto name = SectionOf(line.text);
+        if (!name) continue;
+        used += static_cast<long>(name->size()) + 1;
+        if (used > bufferSize) break;
+        names.push_back(*name);
+    }
+    return names;
+}
+
+bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path)
+{
+    const Text cleanPath = DropLeadingControls(path);
+    const Text cleanSection = DropLeadingControls(section);
+    const Text cleanKey = DropLeadingControls(key);
+    if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty()) return false;
+    // Line breaks inside a name or value would change the file's structure.
+    for (const Text* part : {&cleanSection, &cleanKey, &value})
+        if (part->find_first_of("\r\n") != Text::npos) return false;
+
+    std::lock_guard<std::mutex> guard(writeMutex);
+    std::vector<Line> lines;
+    if (auto content = ReadWholeFile(cleanPath)) lines = SplitLines(*content);
+    const std::string entryLine = cleanKey + "=" + value;
+
+    // Find the first section of that name and, within it, the key.
+    long sectionLine = -1, keyLine = -1, lastContentLine = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto name = SectionOf(lines[i].text);
+        if (name) {
+            if (sectionLine >= 0) break;
+            if (SameName(*name, cleanSection)) sectionLine = lastContentLine = static_cast<long>(i);
+            continue;
+        }
+        if (sectionLine < 0) continue;
+        if (!TrimBlanks(lines[i].text).empty()) lastContentLine = static_cast<long>(i);
+        auto entry = EntryOf(lines[i].text);
+        if (entry && SameName(entry->first, cleanKey)) {
+            keyLine = static_cast<long>(i);
+            break;
+        }
+    }
+
+    if (keyLine >= 0) {
+        lines[static_cast<size_t>(keyLine)].text = entryLine;
+    } else if (sectionLine >= 0) {
+        Line added{entryLine, "\r\n"};
+        Line& before = lines[static_cast<size_t>(lastContentLine)];
+        if (before.ending.empty()) before.ending = "\r\n", added.ending = "";
+        lines.insert(lines.begin() + lastContentLine + 1, added);
+    } else {
+        if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = "\r\n";
+        lines.push_back({"[" + cleanSection + "]", "\r\n"});
+        lines.push_back({entryLine, "\r\n"});
+    }
+
+    std::string content;
+    for (const Line& line : lines) content += line.text + line.ending;
+    return ReplaceFile(cleanPath, content);
+}
+
+bool PathExists(const Text& path)
+{
+    struct stat info;
+    return ::stat(FileName(path).c_str(), &info) == 0;
+}
+
+bool CreateFileWithContent(const Text& path, const ByteArray& bytes)
+{
+    std::string name = FileName(path);
+    FILE* file = std::fopen(name.c_str(), "wbx");  // fails when it exists
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}  // namespace platform
