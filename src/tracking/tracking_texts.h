@@ -1,0 +1,12 @@
+#pragma once
+#include "common/texts.h"
+
+namespace texts {
+// Balloon text of the update notice (with its leading space).
+DORVAN_TEXT(kUpdateNotice, " 有物信息更新，请注意查看！");
+// Sound of the update notice, looked up in the working directory.
+DORVAN_TEXT(kUpdateSoundFile, "信息.mp3");
+// Status message after the harvest: "读取" + n + "条订单物流信息".
+DORVAN_TEXT(kHarvestCountPrefix, "读取");
+DORVAN_TEXT(kHarvestCountSuffix, "条订单物流信息");
+}  // namespace texts
