@@ -1,0 +1,40 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+ExclusiveFileLock::~ExclusiveFileLock() { Unlock(); }
+
+bool ExclusiveFileLock::TryLock(const Text& path)
+{
+    Unlock();
+    int fd = ::open(Utf8FromGbk(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void ExclusiveFileLock::Unlock()
+{
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool DeleteFileIfPresent(const Text& path)
+{
+    if (::unlink(Utf8FromGbk(path).c_str()) == 0) return true;
+    return errno == ENOENT;
+}
+
+}  // namespace platform

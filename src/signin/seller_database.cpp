@@ -1,0 +1,50 @@
+#include "signin/seller_database.h"
+
+#include <cstdio>
+#include <list>
+
+#include "platform/file_lock.h"
+#include "platform/program_dir.h"
+
+namespace {
+// Held until the program ends: the seller is taken while the program runs.
+std::list<platform::ExclusiveFileLock> heldClaims;
+}  // namespace
+
+platform::Text SafeFileNameOfNick(const platform::Text& nick)
+{
+    platform::Text safe;
+    for (size_t i = 0; i < nick.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(nick[i]);
+        if (c >= 0x80 && i + 1 < nick.size()) {
+            // A double-byte character passes whole: its trail byte is no separator.
+            safe += nick.substr(i, 2);
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == '%' || c == '/' || c == '\\') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            safe += escaped;
+        } else {
+            safe += static_cast<char>(c);
+        }
+    }
+    return safe;
+}
+
+platform::Text SellerDatabasePath(const platform::Text& nick)
+{
+    return platform::JoinPath(platform::ProgramDirectory(), SafeFileNameOfNick(nick) + ".DB");
+}
+
+bool ClaimSellerDatabase(const platform::Text& path)
+{
+    platform::ExclusiveFileLock& claim = heldClaims.emplace_back();
+    if (!claim.TryLock(path + ".lock")) {
+        heldClaims.pop_back();
+        return false;
+    }
+    if (!platform::DeleteFileIfPresent(path)) return false;
+    return true;
+}

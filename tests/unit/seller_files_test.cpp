@@ -1,0 +1,85 @@
+// The seller's files: the 3262-byte window icon, the database file name made
+// from the account name, and the claim that keeps a second copy away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/program_dir.h"
+#include "signin/seller_database.h"
+#include "signin/window_icon.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t Read(const std::string& bytes, size_t offset, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+TEST(WindowIcon, HeaderFieldsPixelsBottomUpAndZeroMask)
+{
+    // A known 32 × 32 24-bit bitmap file: 54 header bytes, then rows bottom
+    // first; every pixel says its row and column.
+    std::string bitmap(54, 'H');
+    for (int row = 31; row >= 0; --row)
+        for (int column = 0; column < 32; ++column) bitmap += {char(row), char(column), char(0x7F)};
+    const std::string icon = IconFileFromBitmap(bitmap);
+    ASSERT_EQ(icon.size(), 3262u);
+    const struct {
+        size_t offset;
+        int size;
+        std::uint32_t value;
+    } fields[] = {{0, 2, 0},   {2, 2, 1},   {4, 2, 1},   {6, 1, 32},  {7, 1, 32},   {8, 1, 0},
+                  {9, 1, 0},   {10, 2, 0},  {12, 2, 0},  {14, 4, 3240}, {18, 4, 22}, {22, 4, 40},
+                  {26, 4, 32}, {30, 4, 64}, {34, 2, 1},  {36, 2, 24}, {38, 4, 0},  {42, 4, 3200},
+                  {46, 4, 0},  {50, 4, 0},  {54, 4, 0},  {58, 4, 0}};
+    for (const auto& f : fields) EXPECT_EQ(Read(icon, f.offset, f.size), f.value) << "offset " << f.offset;
+    // First pixel bytes are the bottom row (31), column 0; the last pixel is row 0, column 31.
+    EXPECT_EQ(icon.substr(62, 3), std::string({char(31), char(0), char(0x7F)}));
+    EXPECT_EQ(icon.substr(62 + 3069, 3), std::string({char(0), char(31), char(0x7F)}));
+    EXPECT_EQ(icon.substr(3134), std::string(128, '\0'));
+    // Too short a bitmap leaves the template as it is.
+    EXPECT_EQ(IconFileFromBitmap("short"), WindowIconTemplate());
+}
+
+TEST(SellerDatabase, UnsafeAccountNamesStayInsideTheProgramDirectory)
+{
+    const struct {
+        std::string nick, fileName;
+    } cases[] = {
+        {"seller", "seller"},
+        {"../../etc/passwd", "..%2F..%2Fetc%2Fpasswd"},
+        {"..", ".."},
+        {"a\\b", "a%5Cb"},
+        {"50%", "50%25"},
+        {"a%2Fb", "a%252Fb"},              // distinct from "a/b"
+        {"x\ny", "x%0Ay"},
+        {"\xB1\x5C", "\xB1\x5C"},          // a double-byte character with a "\" trail byte
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SafeFileNameOfNick(c.nick), c.fileName) << c.nick;
+    platform::SetProgramDirectory("/opt/dorvan");
+    EXPECT_EQ(SellerDatabasePath("../x"), "/opt/dorvan/..%2Fx.DB");
+    EXPECT_EQ(SellerDatabasePath(""), "/opt/dorvan/.DB");
+}
+
+TEST(SellerDatabase, ASecondClaimForTheSameSellerFailsAndLeavesTheFile)
+{
+    const fs::path directory = fs::temp_directory_path() / ("dorvan-claim-" + std::to_string(::getpid()));
+    fs::create_directories(directory);
+    const std::string path = (directory / "seller.DB").string();
+    std::ofstream(path) << "old run";
+    ASSERT_TRUE(ClaimSellerDatabase(path));
+    EXPECT_FALSE(fs::exists(path));          // the old file is deleted
+    std::ofstream(path) << "this run";
+    EXPECT_FALSE(ClaimSellerDatabase(path)); // the same seller again
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(ClaimSellerDatabase((directory / "other.DB").string()));
+    fs::remove_all(directory);
+}
+
+}  // namespace
