@@ -26,7 +26,7 @@ Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName,
 
 // The files behind the hives (defaults: $XDG_CONFIG_HOME/dorvan/registry-hkcu.ini,
 // i.e. ~/.config/dorvan/…, and /etc/dorvan/registry-hklm.ini). Tests point them
-// elsewhere.
+// elsewhere; an empty name returns that hive to its default file.
 void SetRegistryFiles(const std::string& currentUserFile, const std::string& localMachineFile);
 
 }  // namespace platform

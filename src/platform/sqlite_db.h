@@ -11,6 +11,8 @@ struct sqlite3;
 
 namespace platform {
 
+class SqliteTable;
+
 class SqliteDB {
 public:
     SqliteDB() = default;
@@ -62,13 +64,16 @@ public:
     Text Field(const Text& column) const;
     // From the current record (inclusive) on, the first record whose
     // `column` equals `value` (bound as a parameter, never spliced into SQL).
-    // Found: it becomes current. Not found: the position stays.
+    // Found: it becomes current. Not found: the position stays. Before the
+    // first record (after a deletion) the whole table is searched; past the
+    // last record nothing is found.
     bool FindFromCurrent(const Text& column, const Text& value);
     // Deletes the current record; the position then lies before the first
     // record, so MoveNext goes to the first one.
     bool DeleteCurrent();
 
 private:
+    friend class SqliteDB;
     sqlite3* Connection() const;
     void MoveTo(std::int64_t rowid);
     void MoveToEnd();

@@ -1,0 +1,118 @@
+// The message-loop calls of window-less code, forwarded to the loop the Qt
+// layer installs, and the end-of-program routine.
+#include "platform/messages.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+std::atomic<MessageLoop*> installedLoop{nullptr};
+
+// The end-of-program routine and whether it has run. The first caller runs
+// it; callers on other threads wait until it has finished; a call from inside
+// the routine itself returns at once.
+struct EndOfProgram {
+    std::mutex mutex;
+    std::condition_variable finished;
+    void (*routine)() = nullptr;
+    bool started = false;
+    bool done = false;
+    std::thread::id runner;
+};
+
+EndOfProgram& EndState() {
+    static EndOfProgram* state = new EndOfProgram;  // never destroyed: used at exit
+    return *state;
+}
+
+}  // namespace
+
+void SetMessageLoop(MessageLoop* loop) { installedLoop.store(loop); }
+
+void ProcessPendingMessages() {
+    if (MessageLoop* loop = installedLoop.load()) loop->ProcessPendingMessages();
+}
+
+void WaitWhileProcessing(int milliseconds) {
+    if (MessageLoop* loop = installedLoop.load()) {
+        loop->WaitWhileProcessing(milliseconds);
+    } else if (milliseconds > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+void PostToUiThread(std::function<void()> task) {
+    if (!task) return;
+    if (MessageLoop* loop = installedLoop.load()) {
+        loop->PostToUiThread(std::move(task));
+        return;
+    }
+    try {
+        task();
+    } catch (...) {
+    }
+}
+
+bool IsUiThread() {
+    MessageLoop* loop = installedLoop.load();
+    return loop == nullptr || loop->IsUiThread();
+}
+
+void SetEndOfProgramRoutine(void (*routine)()) {
+    EndOfProgram& state = EndState();
+    std::lock_guard<std::mutex> guard(state.mutex);
+    state.routine = routine;
+}
+
+void RunEndOfProgramRoutine() {
+    EndOfProgram& state = EndState();
+    void (*routine)() = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(state.mutex);
+        if (state.started) {
+            if (state.runner != std::this_thread::get_id()) {
+                state.finished.wait(lock, [&state] { return state.done; });
+            }
+            return;
+        }
+        state.started = true;
+        state.runner = std::this_thread::get_id();
+        routine = state.routine;
+    }
+    if (routine != nullptr) {
+        try {
+            routine();
+        } catch (...) {
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(state.mutex);
+        state.done = true;
+    }
+    state.finished.notify_all();
+}
+
+void EndProgram(int exitCode) {
+    RunEndOfProgramRoutine();
+    try {
+        std::cout.flush();
+        std::cerr.flush();
+    } catch (...) {
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Leaves without static destructors and without waiting for worker
+    // threads, which may still be inside a lookup.
+    std::_Exit(exitCode);
+}
+
+}  // namespace platform
