@@ -1,0 +1,43 @@
+#pragma once
+// An owner-drawn button: its caption on a plain background, with a text and
+// a background colour for each of three looks. The mouse-over look wins
+// while the mouse is over the button; otherwise the input-focus look while
+// the button holds the focus; otherwise the normal look.
+#include <QColor>
+#include <QPushButton>
+
+namespace platform::qt {
+
+class SuperBtn : public QPushButton {
+    Q_OBJECT
+
+public:
+    enum class Look { Normal = 0, MouseOver = 1, Focus = 2 };
+
+    explicit SuperBtn(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    void SetLook(Look look, const QColor& text, const QColor& background);
+    void SetTextColour(Look look, const QColor& colour);
+    void SetBackgroundColour(Look look, const QColor& colour);
+    QColor TextColour(Look look) const;
+    QColor BackgroundColour(Look look) const;
+    // The look the button shows now.
+    Look CurrentLook() const;
+
+    // The default caption font: bold, 21 pixels high, the system's face.
+    static QFont CaptionFont();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Colours {
+        QColor text;
+        QColor background;
+    };
+    Colours looks_[3];
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,36 @@
+#pragma once
+// Chinese texts of the main window, converted once into code page 936.
+#include "common/texts.h"
+
+namespace texts {
+
+// Header row of the order grid, columns 0 to 6.
+DORVAN_TEXT(kOrderNumberTitle, "订单编号");
+DORVAN_TEXT(kBuyerTitle, "买家名称");
+DORVAN_TEXT(kLogisticsNumberTitle, "物流编号");
+DORVAN_TEXT(kWaybillTitle, "快递单号");
+DORVAN_TEXT(kStatusTitle, "物流状态");
+DORVAN_TEXT(kLatestTimeTitle, "最新更新时间");
+DORVAN_TEXT(kLatestEventTitle, "最新物流信息");
+
+// Title bar and status bar.
+DORVAN_TEXT(kProductLabelFace, "宋体");
+DORVAN_TEXT(kOrderNumberLabel, "订单号");
+DORVAN_TEXT(kFindOrderCaption, "查找订单");
+DORVAN_TEXT(kCloseCaption, "×");
+DORVAN_TEXT(kCurrentStatus, "当前状态");
+
+// The grid's context menu.
+DORVAN_TEXT(kSystemMenu, "系统");
+DORVAN_TEXT(kSendLogisticsInfo, "发送物流信息");
+DORVAN_TEXT(kCopyOrderNumber, "复制订单编号");
+DORVAN_TEXT(kCopyBuyerName, "复制买家名称");
+DORVAN_TEXT(kShowParcelInfo, "查看快递信息");
+
+// The tray menu.
+DORVAN_TEXT(kTrayMenu, "托盘");
+DORVAN_TEXT(kShowWindow, "显示窗口");
+DORVAN_TEXT(kMaintainCodes, "维护代码");
+DORVAN_TEXT(kExitProgram, "退出程序");
+
+}  // namespace texts

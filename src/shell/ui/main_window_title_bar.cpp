@@ -1,0 +1,108 @@
+// The drawn title bar of the main window and the controls it holds.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "platform/qt/drawing_board.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/shape_box.h"
+#include "platform/qt/super_btn.h"
+#include "shell/shell_texts.h"
+#include "shell/ui/form_pictures.h"
+#include "shell/ui/main_window.h"
+
+namespace {
+
+using platform::qt::QStringFromGbk;
+using platform::qt::SuperBtn;
+
+const QColor kTitleBlue(0, 96, 192);
+const QColor kWhite(255, 255, 255);
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setGeometry(place);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, kWhite);
+    label->setPalette(colours);
+    return label;
+}
+
+SuperBtn* MakeButton(QWidget* parent, const char* name, const QRect& place, const QString& caption)
+{
+    auto* button = new SuperBtn(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(place);
+    return button;
+}
+
+QFont LabelFont(const QString& family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+void MainWindow::BuildTitleBar()
+{
+    外形框1_ = new platform::qt::ShapeBox(kTitleBlue, kTitleBlue, this);
+    外形框1_->setObjectName(QStringLiteral("外形框1"));
+    外形框1_->setGeometry(0, 0, kWidth, 64);
+
+    图片框1_ = new QLabel(外形框1_);
+    图片框1_->setObjectName(QStringLiteral("图片框1"));
+    图片框1_->setGeometry(8, 9, 48, 48);
+    图片框1_->setAutoFillBackground(true);
+    QPalette pictureColours = 图片框1_->palette();
+    pictureColours.setColor(QPalette::Window, kTitleBlue);
+    图片框1_->setPalette(pictureColours);
+    图片框1_->setScaledContents(true);
+    图片框1_->setPixmap(QPixmap::fromImage(DrawFormPicture()));
+
+    标签2_ = MakeLabel(外形框1_, "标签2", QRect(64, 8, 184, 24), QStringLiteral("Dorvan"));
+    标签2_->setFont(LabelFont(QStringFromGbk(texts::kProductLabelFace), 18, true));
+    标签1_ = MakeLabel(外形框1_, "标签1", QRect(64, 32, 288, 24), QString());
+    标签1_->setFont(LabelFont(font().family(), 14, false));
+    标签3_ = MakeLabel(外形框1_, "标签3", QRect(664, 31, 48, 24),
+                      QStringFromGbk(texts::kOrderNumberLabel));
+    标签3_->setFont(LabelFont(font().family(), 13, false));
+    标签3_->hide();
+
+    编辑框1_ = new QLineEdit(外形框1_);
+    编辑框1_->setObjectName(QStringLiteral("编辑框1"));
+    编辑框1_->setGeometry(720, 31, 200, 24);
+    编辑框1_->hide();
+
+    超级按钮3_ = MakeButton(外形框1_, "超级按钮3", QRect(928, 31, 72, 24),
+                            QStringFromGbk(texts::kFindOrderCaption));
+    QFont searchFont = SuperBtn::CaptionFont();
+    searchFont.setPixelSize(13);
+    超级按钮3_->setFont(searchFont);
+    超级按钮3_->SetLook(SuperBtn::Look::Normal, kWhite, QColor(0, 136, 255));
+    超级按钮3_->SetLook(SuperBtn::Look::MouseOver, kWhite, QColor(88, 48, 224));
+    超级按钮3_->SetLook(SuperBtn::Look::Focus, kWhite, QColor(0, 136, 255));
+    超级按钮3_->hide();
+
+    超级按钮2_ = MakeButton(外形框1_, "超级按钮2", QRect(1048, 1, 48, 28), QStringLiteral("-"));
+    超级按钮2_->SetLook(SuperBtn::Look::Normal, kWhite, QColor(128, 128, 255));
+    超级按钮2_->SetLook(SuperBtn::Look::MouseOver, kWhite, QColor(0, 136, 255));
+    超级按钮2_->SetLook(SuperBtn::Look::Focus, kWhite, QColor(128, 128, 255));
+
+    超级按钮1_ = MakeButton(外形框1_, "超级按钮1", QRect(1112, 1, 72, 28),
+                            QStringFromGbk(texts::kCloseCaption));
+    超级按钮1_->SetLook(SuperBtn::Look::Normal, kWhite, QColor(128, 0, 0));
+    超级按钮1_->SetLook(SuperBtn::Look::MouseOver, kWhite, QColor(255, 0, 0));
+    超级按钮1_->SetLook(SuperBtn::Look::Focus, kWhite, QColor(128, 0, 0));
+
+    画板1_ = new platform::qt::DrawingBoard(32, 32, 外形框1_);
+    画板1_->setObjectName(QStringLiteral("画板1"));
+    画板1_->move(672, 0);
+    画板1_->hide();
+}

@@ -1,0 +1,29 @@
+#include "shell/ui/start_up.h"
+
+#include <QApplication>
+
+#include "common/program_values.h"
+#include "platform/grid_store.h"
+#include "platform/messages.h"
+#include "shell/shut_down.h"
+#include "shell/ui/main_window.h"
+
+int StartUp()
+{
+    ok1Table = new platform::SqliteTable;
+    ok2Table = new platform::SqliteTable;
+    orderDb = new platform::SqliteDB;
+    platform::SetEndOfProgramRoutine(&ShutDown);
+
+    // The program lives on in the tray with its window hidden; it ends only
+    // through its own ways out, never because no window is visible.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::GridStore orderGrid(7);
+    MainWindow window(orderGrid);
+    window.show();
+    QApplication::exec();
+
+    platform::RunEndOfProgramRoutine();
+    return 0;
+}

@@ -1,0 +1,353 @@
+// The main window as it opens before sign-in: every control at its place
+// with its first text, look and visibility, the order grid's columns, the
+// browser pane's settings, the menus, the timers and the tray icon.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/program_values.h"
+#include "platform/grid_store.h"
+#include "platform/qt/browser_pane_page.h"
+#include "platform/messages.h"
+#include "platform/qt/drawing_board.h"
+#include "platform/qt/shape_box.h"
+#include "platform/qt/status_bar.h"
+#include "platform/qt/super_btn.h"
+#include "platform/qt/timer.h"
+#include "platform/qt/tray_icon.h"
+#include "platform/registry.h"
+#include "shell/ui/main_window.h"
+#include "web/endpoints.h"
+
+namespace {
+
+using platform::qt::SuperBtn;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The pane opens its start address on a marketplace of this machine
+        // where nothing answers; registry values go to a scratch folder.
+        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+        ReloadMarketplaceSetting();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "main_window_test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(),
+                                   (folder_ / "hklm.ini").string());
+        grid_ = std::make_unique<platform::GridStore>(7);
+        window_ = std::make_unique<MainWindow>(*grid_);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    static void TearDownTestSuite()
+    {
+        window_.reset();
+        grid_.reset();
+        platform::SetRegistryFiles("", "");
+        unsetenv("DORVAN_MARKETPLACE");
+        ReloadMarketplaceSetting();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static QWidget* Control(const char* name)
+    {
+        return window_->findChild<QWidget*>(U(name));
+    }
+
+    static std::vector<QString> ItemsOf(const QMenu* menu)
+    {
+        std::vector<QString> items;
+        for (const QAction* action : menu->actions()) {
+            items.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return items;
+    }
+
+    static inline std::filesystem::path folder_;
+    static inline std::unique_ptr<platform::GridStore> grid_;
+    static inline std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, WindowIsBorderlessFixedAndCentred)
+{
+    EXPECT_EQ(window_->size(), QSize(1200, 752));
+    EXPECT_TRUE(window_->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window_->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(MainWindow::Current(), window_.get());
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(window_->frameGeometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(window_->frameGeometry().center().y() - area.center().y()), 1);
+}
+
+TEST_F(MainWindowTest, ControlsSitInTheirPlacesWithTheirFirstTexts)
+{
+    const struct {
+        const char* name;
+        const char* parent;
+        QRect place;
+        bool visible;
+        const char* text;  // nullptr: the control has no text to check
+    } controls[] = {
+        {"外形框1", "MainWindow", {0, 0, 1200, 64}, true, nullptr},
+        {"图片框1", "外形框1", {8, 9, 48, 48}, true, nullptr},
+        {"标签2", "外形框1", {64, 8, 184, 24}, true, "Dorvan"},
+        {"标签1", "外形框1", {64, 32, 288, 24}, true, ""},
+        {"标签3", "外形框1", {664, 31, 48, 24}, false, "订单号"},
+        {"编辑框1", "外形框1", {720, 31, 200, 24}, false, ""},
+        {"超级按钮3", "外形框1", {928, 31, 72, 24}, false, "查找订单"},
+        {"超级按钮2", "外形框1", {1048, 1, 48, 28}, true, "-"},
+        {"超级按钮1", "外形框1", {1112, 1, 72, 28}, true, "×"},
+        {"画板1", "外形框1", {672, 0, 32, 32}, false, nullptr},
+        {"状态条1", "MainWindow", {0, 732, 1200, 20}, true, nullptr},
+        {"超文本浏览框1", "MainWindow", {0, -20, 1200, 1080}, true, nullptr},
+        {"高级表格1", "MainWindow", {10, 78, 1182, 640}, false, nullptr},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = Control(c.name);
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(control->parentWidget(), nullptr);
+        EXPECT_EQ(control->parentWidget()->objectName(), U(c.parent));
+        EXPECT_EQ(control->geometry(), c.place);
+        EXPECT_EQ(control->isVisible(), c.visible);
+        if (c.text == nullptr) continue;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            EXPECT_EQ(label->text(), U(c.text));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            EXPECT_EQ(edit->text(), U(c.text));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), U(c.text));
+        } else {
+            ADD_FAILURE() << "no text to compare";
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TitleBarLooks)
+{
+    auto* titleBar = qobject_cast<platform::qt::ShapeBox*>(Control("外形框1"));
+    ASSERT_NE(titleBar, nullptr);
+    EXPECT_EQ(titleBar->FillColour(), QColor(0, 96, 192));
+    EXPECT_EQ(titleBar->LineColour(), QColor(0, 96, 192));
+
+    auto* picture = qobject_cast<QLabel*>(Control("图片框1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->palette().color(QPalette::Window), QColor(0, 96, 192));
+    EXPECT_EQ(picture->pixmap().size(), QSize(512, 512));
+
+    EXPECT_EQ(Control("标签2")->font().family(), U("宋体"));
+
+    const struct {
+        const char* name;
+        QColor normal, mouseOver, focus;  // backgrounds; every text is white
+    } buttons[] = {
+        {"超级按钮2", {128, 128, 255}, {0, 136, 255}, {128, 128, 255}},
+        {"超级按钮1", {128, 0, 0}, {255, 0, 0}, {128, 0, 0}},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        auto* button = qobject_cast<SuperBtn*>(Control(b.name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->BackgroundColour(SuperBtn::Look::Normal), b.normal);
+        EXPECT_EQ(button->BackgroundColour(SuperBtn::Look::MouseOver), b.mouseOver);
+        EXPECT_EQ(button->BackgroundColour(SuperBtn::Look::Focus), b.focus);
+        for (auto look : {SuperBtn::Look::Normal, SuperBtn::Look::MouseOver, SuperBtn::Look::Focus}) {
+            EXPECT_EQ(button->TextColour(look), QColor(255, 255, 255));
+        }
+        EXPECT_TRUE(button->font().bold());
+        EXPECT_EQ(button->font().pixelSize(), 21);
+        // The normal look is what the button shows with neither mouse nor focus.
+        if (button->CurrentLook() == SuperBtn::Look::Normal) {
+            EXPECT_EQ(button->grab().toImage().pixelColor(2, 2), b.normal);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarHasTwoPartsAndIsTheProgramsStatusBar)
+{
+    auto* statusBar = qobject_cast<platform::qt::StatusBar*>(Control("状态条1"));
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_EQ(状态条1, static_cast<platform::StatusBar*>(statusBar));
+    EXPECT_EQ(statusBar->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(platform::Utf8FromGbk(statusBar->PartText(0)), "当前状态");
+    EXPECT_EQ(statusBar->PartText(1), "");
+    EXPECT_EQ(statusBar->PartLabel(0)->width(), 60);
+    EXPECT_EQ(statusBar->PartLabel(1)->width(), 1200);
+    EXPECT_EQ(statusBar->PartLabel(0)->text(), U("当前状态"));
+}
+
+TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)
+{
+    auto* grid = qobject_cast<QTableView*>(Control("高级表格1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(高级表格1, grid_.get());
+    EXPECT_EQ(grid_->RowCount(), 1);
+    const char* titles[] = {"订单编号", "买家名称", "物流编号", "快递单号",
+                            "物流状态", "最新更新时间", "最新物流信息"};
+    const int widths[] = {140, 150, 0, 190, 60, 140, 480};
+    ASSERT_EQ(grid->model()->columnCount(), 7);
+    for (int column = 0; column < 7; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), U(titles[column]));
+        if (widths[column] == 0) {
+            EXPECT_TRUE(grid->isColumnHidden(column));
+        } else {
+            EXPECT_FALSE(grid->isColumnHidden(column));
+            EXPECT_EQ(grid->columnWidth(column), widths[column]);
+        }
+    }
+}
+
+TEST_F(MainWindowTest, BrowserPaneStartsAtMemberHomeInItsOwnSilentProfile)
+{
+    QWebEngineView* pane = window_->超文本浏览框1();
+    ASSERT_EQ(pane, Control("超文本浏览框1"));
+    EXPECT_EQ(pane->url(), QUrl(QString::fromStdString(EndpointAddress(EndpointRole::MemberHome))));
+    EXPECT_DOUBLE_EQ(pane->zoomFactor(), 1.0);
+    EXPECT_NE(dynamic_cast<platform::qt::BrowserPanePage*>(pane->page()), nullptr);
+    ASSERT_NE(window_->BrowserProfile(), nullptr);
+    EXPECT_EQ(pane->page()->profile(), window_->BrowserProfile());
+    EXPECT_TRUE(window_->BrowserProfile()->isOffTheRecord());
+    EXPECT_EQ(window_->BrowserProfile()->parent(), window_.get());
+}
+
+TEST_F(MainWindowTest, ScriptsRaiseNoDialogs)
+{
+    QWebEngineView* pane = window_->超文本浏览框1();
+    // Any dialog that does appear is noted and closed, so the test ends.
+    int dialogsSeen = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&dialogsSeen] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            ++dialogsSeen;
+            dialog->close();
+        }
+    });
+    watch.start(20);
+    bool loaded = false;
+    auto connection = QObject::connect(pane, &QWebEngineView::loadFinished,
+                                       [&loaded](bool) { loaded = true; });
+    pane->setHtml(QStringLiteral("<html><body><script>alert('a'); confirm('b'); prompt('c');"
+                                 "notDefinedAnywhere();</script></body></html>"));
+    EXPECT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000));
+    QObject::disconnect(connection);
+    QTest::qWait(200);
+    EXPECT_EQ(dialogsSeen, 0);
+}
+
+TEST_F(MainWindowTest, PopupMenusCarryTheirItems)
+{
+    auto* systemMenu = window_->findChild<QMenu*>(U("系统"));
+    ASSERT_NE(systemMenu, nullptr);
+    EXPECT_EQ(systemMenu, window_->SystemMenu());
+    EXPECT_EQ(systemMenu->title(), U("系统"));
+    EXPECT_EQ(ItemsOf(systemMenu),
+              (std::vector<QString>{U("发送物流信息"), "-", U("复制订单编号"), "-",
+                                    U("复制买家名称"), "-", U("查看快递信息")}));
+
+    auto* trayMenu = window_->findChild<QMenu*>(U("托盘"));
+    ASSERT_NE(trayMenu, nullptr);
+    EXPECT_EQ(trayMenu, window_->TrayMenu());
+    EXPECT_EQ(trayMenu->title(), U("托盘"));
+    EXPECT_EQ(ItemsOf(trayMenu),
+              (std::vector<QString>{U("显示窗口"), "-", U("维护代码"), "-", U("退出程序")}));
+}
+
+TEST_F(MainWindowTest, TimersAreStoppedAndTrayIconShowsTheProductName)
+{
+    for (platform::qt::Timer* timer : {window_->时钟1(), window_->时钟2()}) {
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->Interval(), 0);
+        EXPECT_FALSE(timer->Object()->isActive());
+    }
+    EXPECT_EQ(时钟1, window_->时钟1());
+    EXPECT_EQ(时钟2, window_->时钟2());
+    EXPECT_EQ(window_->findChild<QTimer*>(U("时钟1")), window_->时钟1()->Object());
+
+    platform::qt::TrayIcon* tray = window_->托盘图标1();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(托盘图标1, tray);
+    EXPECT_EQ(tray->Tip(), "Dorvan");
+    EXPECT_EQ(tray->Object()->toolTip(), U("Dorvan"));
+    EXPECT_FALSE(tray->Icon().isNull());
+    EXPECT_EQ(tray->Icon().availableSizes().value(0), QSize(32, 32));
+}
+
+TEST_F(MainWindowTest, MinimiseButtonDoesNothingBeforeSignIn)
+{
+    ASSERT_TRUE(sellerNick.empty());
+    auto* minimise = qobject_cast<SuperBtn*>(Control("超级按钮2"));
+    ASSERT_NE(minimise, nullptr);
+    minimise->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->托盘图标1()->LastBalloon().has_value());
+}
+
+void SayEndOfProgram() { std::fputs("end-of-program routine ran\n", stderr); }
+
+TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(sellerNick.empty());
+    EXPECT_EXIT(
+        {
+            setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+            ReloadMarketplaceSetting();
+            platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
+            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            platform::GridStore grid(7);
+            MainWindow window(grid);
+            window.超级按钮1()->click();
+        },
+        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+}
+
+TEST(MainWindowLifetimeTest, ClosingTheWindowClearsTheProgramWideControls)
+{
+    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+    ReloadMarketplaceSetting();
+    platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
+    {
+        platform::GridStore grid(7);
+        MainWindow window(grid);
+        EXPECT_EQ(高级表格1, &grid);
+        EXPECT_NE(状态条1, nullptr);
+    }
+    EXPECT_EQ(高级表格1, nullptr);
+    EXPECT_EQ(状态条1, nullptr);
+    EXPECT_EQ(时钟1, nullptr);
+    EXPECT_EQ(时钟2, nullptr);
+    EXPECT_EQ(托盘图标1, nullptr);
+    EXPECT_EQ(MainWindow::Current(), nullptr);
+    platform::SetRegistryFiles("", "");
+    unsetenv("DORVAN_MARKETPLACE");
+    ReloadMarketplaceSetting();
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// The Qt side of the platform layer: message loop, timer, status bar, tray
+// icon, owner-drawn button, clipboard and the message and input boxes,
+// including calls made from worker threads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "platform/clipboard.h"
+#include "platform/dialogs.h"
+#include "platform/messages.h"
+#include "platform/qt/message_loop.h"
+#include "platform/qt/status_bar.h"
+#include "platform/qt/super_btn.h"
+#include "platform/qt/timer.h"
+#include "platform/qt/tray_icon.h"
+#include "platform/text.h"
+#include "platform/visual_style.h"
+
+namespace {
+
+using platform::Text;
+
+Text Gbk(const char* utf8) { return platform::GbkFromUtf8(utf8); }
+
+// Runs `work` on a thread of its own and waits for it while the
+// user-interface thread keeps handling events.
+void OnWorkerThread(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done.load(); }, 10000));
+    worker.join();
+}
+
+// Answers the next modal dialog once it is shown.
+void AnswerNextDialog(const std::function<void(QWidget*)>& answer)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+class QtLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::qt::InstallQtMessageLoop(); }
+    void TearDown() override
+    {
+        platform::SetMessageLoop(nullptr);
+        platform::SetVisualStyleSwitch(nullptr);
+    }
+};
+
+TEST_F(QtLoopTest, PostedTasksRunOnTheUiThreadWhileWaiting)
+{
+    EXPECT_TRUE(platform::IsUiThread());
+    std::atomic<bool> workerSawUiThread{true};
+    std::atomic<int> ranOnUiThread{0};
+    std::thread worker([&] {
+        workerSawUiThread = platform::IsUiThread();
+        platform::PostToUiThread([&] {
+            if (QThread::currentThread() == qApp->thread()) ++ranOnUiThread;
+        });
+    });
+    worker.join();
+    EXPECT_FALSE(workerSawUiThread);
+    EXPECT_EQ(ranOnUiThread, 0);  // queued, not run in the worker
+    platform::WaitWhileProcessing(30);
+    EXPECT_EQ(ranOnUiThread, 1);
+
+    bool ran = false;
+    platform::PostToUiThread([&ran] { ran = true; });
+    platform::ProcessPendingMessages();
+    EXPECT_TRUE(ran);
+
+    // A task that throws is contained.
+    platform::PostToUiThread([] { throw 1; });
+    platform::ProcessPendingMessages();
+}
+
+TEST(QtTimerTest, TicksWhileRunningAndStopsAtZero)
+{
+    platform::qt::Timer timer;
+    int ticks = 0;
+    timer.SetTickHandler([&ticks] { ++ticks; });
+    EXPECT_EQ(timer.Interval(), 0);
+    EXPECT_FALSE(timer.Object()->isActive());
+
+    timer.SetInterval(5);
+    EXPECT_EQ(timer.Interval(), 5);
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 2; }, 5000));
+
+    timer.SetInterval(0);
+    EXPECT_FALSE(timer.Object()->isActive());
+    const int stoppedAt = ticks;
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, stoppedAt);
+
+    timer.SetInterval(-4);
+    EXPECT_EQ(timer.Interval(), 0);
+    EXPECT_FALSE(timer.Object()->isActive());
+}
+
+TEST(QtTimerTest, HandlerCanStopItsOwnTimerAndWorkersCanStartIt)
+{
+    platform::qt::Timer timer;
+    int ticks = 0;
+    timer.SetTickHandler([&] {
+        ++ticks;
+        timer.SetInterval(0);  // a one-shot, as the context-menu timer is used
+    });
+    OnWorkerThread([&timer] { timer.SetInterval(1); });
+    EXPECT_EQ(timer.Interval(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks == 1; }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(timer.Object()->isActive());
+}
+
+TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
+{
+    platform::qt::StatusBar bar;
+    bar.SetPartText(0, Gbk("当前状态"));
+    EXPECT_EQ(bar.PartLabel(0)->text(), QString::fromUtf8("当前状态"));
+
+    OnWorkerThread([&bar] {
+        bar.SetPartText(1, Gbk("读取5条订单物流信息"));
+        bar.SetPartText(1, Gbk("全部信息已经复制！"));
+    });
+    EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(1)), "全部信息已经复制！");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&bar] { return bar.PartLabel(1)->text() == QString::fromUtf8("全部信息已经复制！"); },
+        5000));
+
+    bar.SetPartText(2, "beyond");
+    bar.SetPartText(-1, "before");
+    EXPECT_EQ(bar.PartText(2), "");
+    EXPECT_EQ(bar.PartLabel(2), nullptr);
+}
+
+TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)
+{
+    platform::qt::TrayIcon tray;
+    tray.Show();
+    tray.SetTip(Gbk("卖家"));
+    EXPECT_EQ(tray.Object()->toolTip(), QString::fromUtf8("卖家"));
+
+    OnWorkerThread([&tray] {
+        tray.ShowBalloon(Gbk("卖家"), Gbk(" 有物信息更新，请注意查看！"),
+                         platform::BalloonIcon::Information, 3000);
+    });
+    const auto balloon = tray.LastBalloon();
+    ASSERT_TRUE(balloon.has_value());
+    EXPECT_EQ(balloon->title, Gbk("卖家"));
+    EXPECT_EQ(balloon->icon, platform::BalloonIcon::Information);
+    EXPECT_EQ(balloon->milliseconds, 3000);
+    QTest::qWait(20);
+
+    // Bytes that are no picture leave the icon alone; an icon file sets it.
+    tray.SetIconBytes("not an icon");
+    EXPECT_TRUE(tray.Icon().isNull());
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray ico;
+    QBuffer buffer(&ico);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "ICO"));
+    tray.SetIconBytes(platform::ByteArray(ico.constData(), ico.size()));
+    EXPECT_FALSE(tray.Icon().isNull());
+}
+
+TEST(QtSuperBtnTest, PaintsTheLookItIsIn)
+{
+    using platform::qt::SuperBtn;
+    SuperBtn button(QString::fromUtf8("×"));
+    button.resize(72, 28);
+    button.SetLook(SuperBtn::Look::Normal, Qt::white, QColor(128, 0, 0));
+    button.SetLook(SuperBtn::Look::MouseOver, Qt::white, QColor(255, 0, 0));
+    ASSERT_EQ(button.CurrentLook(), SuperBtn::Look::Normal);
+    EXPECT_EQ(button.grab().toImage().pixelColor(1, 1), QColor(128, 0, 0));
+    button.SetBackgroundColour(SuperBtn::Look::Normal, QColor(0, 136, 255));
+    EXPECT_EQ(button.grab().toImage().pixelColor(1, 1), QColor(0, 136, 255));
+    EXPECT_EQ(button.BackgroundColour(SuperBtn::Look::MouseOver), QColor(255, 0, 0));
+}
+
+TEST(QtClipboardTest, TextRoundTripsInTheProgramsCodePage)
+{
+    const Text text = Gbk("买家：张三 的快递信息");
+    EXPECT_TRUE(platform::SetClipboardText(text));
+    EXPECT_EQ(platform::ClipboardText(), text);
+    Text fromWorker;
+    OnWorkerThread([&fromWorker] { fromWorker = platform::ClipboardText(); });
+    EXPECT_EQ(fromWorker, text);
+}
+
+TEST(QtDialogsTest, MessageBoxAnswersInWindowsTerms)
+{
+    const struct {
+        unsigned flags;
+        QMessageBox::StandardButton press;  // NoButton: close with Escape
+        QMessageBox::Icon icon;
+        int expected;
+    } cases[] = {
+        {0x24, QMessageBox::Yes, QMessageBox::Question, platform::kIdYes},
+        {0x24, QMessageBox::No, QMessageBox::Question, platform::kIdNo},
+        {0x24, QMessageBox::NoButton, QMessageBox::Question, platform::kIdNo},
+        {0x30, QMessageBox::Ok, QMessageBox::Warning, platform::kIdOk},
+        {0x30, QMessageBox::NoButton, QMessageBox::Warning, platform::kIdOk},
+    };
+    for (const auto& c : cases) {
+        QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+        QString shownTitle;
+        AnswerNextDialog([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box == nullptr) {
+                ADD_FAILURE() << "not a message box";
+                dialog->close();
+                return;
+            }
+            shownIcon = box->icon();
+            shownTitle = box->windowTitle();
+            if (c.press == QMessageBox::NoButton) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->button(c.press)->click();
+            }
+        });
+        EXPECT_EQ(platform::ShowMessageBox(Gbk("真的要退出程序吗？"), Gbk("是否退出程序"), c.flags),
+                  c.expected);
+        EXPECT_EQ(shownIcon, c.icon);
+        EXPECT_EQ(shownTitle, QString::fromUtf8("是否退出程序"));
+    }
+}
+
+TEST(QtDialogsTest, InputBoxKeepsTheTextUnlessAccepted)
+{
+    Text value = "1234";
+    AnswerNextDialog([](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        if (input == nullptr) {
+            ADD_FAILURE() << "not an input box";
+            dialog->close();
+            return;
+        }
+        EXPECT_EQ(input->textValue(), "1234");
+        input->setTextValue(QString::fromUtf8("订单5678"));
+        input->accept();
+    });
+    EXPECT_TRUE(platform::ShowInputBox(Gbk("取代码"), Gbk("请输入订单号"), value));
+    EXPECT_EQ(value, Gbk("订单5678"));
+
+    AnswerNextDialog([](QWidget* dialog) {
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        if (input == nullptr) {
+            ADD_FAILURE() << "not an input box";
+            dialog->close();
+            return;
+        }
+        input->setTextValue("changed");
+        input->reject();
+    });
+    EXPECT_FALSE(platform::ShowInputBox(Gbk("取代码"), Gbk("请输入订单号"), value));
+    EXPECT_EQ(value, Gbk("订单5678"));
+}
+
+}  // namespace
