@@ -1,0 +1,197 @@
+#include "market.h"
+
+#include <algorithm>
+
+#include "url_text.h"
+
+namespace market {
+
+Market::Market(const MarketOptions& options, std::time_t now)
+    : options_(options),
+      generator_(options.seed),
+      clock_(options.seed * 31 + 7),
+      sessions_(options.seed * 131 + 17),
+      tickets_(options.seed * 137 + 3)
+{
+    if (options_.sellerNick.empty()) options_.sellerNick = DefaultSellerNick();
+    data_ = generator_.Generate(options_.orders, now);
+    securityCheck_ = options_.securityCheck;
+    RandomSource codes(options.seed * 7 + 1);
+    verificationCode_ = std::to_string(codes.Between(1000, 9999));
+}
+
+SessionCookies Market::SignIn()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return sessions_.Open(PercentEncoded(options_.sellerNick));
+}
+
+void Market::SignOut()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    sessions_.CloseAll();
+    heldSignIns_.clear();
+}
+
+bool Market::IsSignedIn(const std::string& cookieHeader) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return sessions_.Recognises(cookieHeader);
+}
+
+std::size_t Market::SessionCount() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return sessions_.Count();
+}
+
+bool Market::CheckPassword(const Text& nick, const std::string& password) const
+{
+    // A browser sends the account name in the page's code page; one that
+    // sends UTF-8 is understood as well.
+    return (nick == options_.sellerNick || platform::GbkFromUtf8(nick) == options_.sellerNick) &&
+           password == options_.password;
+}
+
+void Market::SetSecurityCheck(bool on)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    securityCheck_ = on;
+}
+
+bool Market::SecurityCheckOn() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return securityCheck_;
+}
+
+std::string Market::HoldSignIn()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::string ticket = "T" + tickets_.Digits(12);
+    heldSignIns_.push_back(ticket);
+    return ticket;
+}
+
+bool Market::PassSecurityCheck(const std::string& code, const std::string& ticket,
+                               std::optional<SessionCookies>& cookies)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    cookies.reset();
+    if (code != verificationCode_) return false;
+    securityCheck_ = false;
+    auto held = std::find(heldSignIns_.begin(), heldSignIns_.end(), ticket);
+    if (!ticket.empty() && held != heldSignIns_.end()) {
+        heldSignIns_.erase(held);
+        cookies = sessions_.Open(PercentEncoded(options_.sellerNick));
+    }
+    return true;
+}
+
+void Market::SetErrorPageNext(bool on)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    errorPageNext_ = on;
+}
+
+bool Market::TakeErrorPage()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    bool next = errorPageNext_;
+    errorPageNext_ = false;
+    return next;
+}
+
+OrderListPage Market::ListOrders(bool shipped, int page, int pageSize) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    OrderListPage list;
+    list.page = std::max(page, 1);
+    list.pageSize = std::clamp(pageSize, 1, 100);
+    const long long first = static_cast<long long>(list.page - 1) * list.pageSize;
+    for (const auto& order : data_.orders) {
+        if (!(shipped ? ListedAsShipped(order) : ListedAsAwaiting(order))) continue;
+        if (list.totalCount >= first && list.totalCount < first + list.pageSize) list.orders.push_back(order);
+        ++list.totalCount;
+    }
+    list.totalPages = (list.totalCount + list.pageSize - 1) / list.pageSize;
+    return list;
+}
+
+std::optional<Order> Market::FindOrder(const Text& id) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    const Order* order = data_.FindOrder(id);
+    if (order == nullptr) return std::nullopt;
+    return *order;
+}
+
+std::optional<Parcel> Market::FindParcel(const Text& logisticsNumber) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    const Parcel* parcel = data_.FindParcel(logisticsNumber);
+    if (parcel == nullptr) return std::nullopt;
+    return *parcel;
+}
+
+DataSet Market::Snapshot() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return data_;
+}
+
+bool Market::Ship(const Text& orderId, std::time_t now)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    Order* order = data_.FindOrder(orderId);
+    return order != nullptr && ShipOrder(*order, now);
+}
+
+bool Market::AdvanceParcel(const Text& logisticsNumber, std::time_t now)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (auto& order : data_.orders) {
+        for (auto& parcel : order.parcels) {
+            if (parcel.logisticsNumber != logisticsNumber) continue;
+            return order.shipped && market::AdvanceParcel(parcel, now);
+        }
+    }
+    return false;
+}
+
+int Market::AdvanceOrder(const Text& orderId, std::time_t now)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    Order* order = data_.FindOrder(orderId);
+    if (order == nullptr || !order->shipped) return 0;
+    int advanced = 0;
+    for (auto& parcel : order->parcels) advanced += market::AdvanceParcel(parcel, now) ? 1 : 0;
+    return advanced;
+}
+
+bool Market::Close(const Text& orderId)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    Order* order = data_.FindOrder(orderId);
+    return order != nullptr && CloseOrder(*order);
+}
+
+TickReport Market::Tick(std::time_t now)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return market::Tick(data_, generator_, clock_, now);
+}
+
+void Market::RecordImContact(const ImContact& contact)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    imContacts_.push_back(contact);
+}
+
+std::vector<ImContact> Market::ImContacts() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return imContacts_;
+}
+
+}  // namespace market

@@ -1,0 +1,96 @@
+#pragma once
+// The state of a demo marketplace and every change of it, safe to use from
+// the server's threads and from tests at the same time: the data set and the
+// clock that moves it on, the sign-in sessions, the security check, the error
+// page and the IM contacts that were opened.
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data_generator.h"
+#include "market_options.h"
+#include "market_types.h"
+#include "random_source.h"
+#include "sessions.h"
+#include "time_model.h"
+
+namespace market {
+
+// One visit of the IM contact address.
+struct ImContact {
+    Text buyer;   // the uid, decoded from UTF-8 into code page 936
+    Text seller;  // the account name after "cntaobao" in fromid (code page 936 bytes)
+    std::string query;
+};
+
+struct OrderListPage {
+    std::vector<Order> orders;
+    int page = 1;
+    int pageSize = 15;
+    int totalCount = 0;
+    int totalPages = 0;
+};
+
+class Market {
+public:
+    explicit Market(const MarketOptions& options, std::time_t now = std::time(nullptr));
+
+    const MarketOptions& Options() const { return options_; }
+    const Text& SellerNick() const { return options_.sellerNick; }
+
+    // Sessions. `SignIn` opens a session of the demo account.
+    SessionCookies SignIn();
+    void SignOut();
+    bool IsSignedIn(const std::string& cookieHeader) const;
+    std::size_t SessionCount() const;
+    bool CheckPassword(const Text& nick, const std::string& password) const;
+
+    // The security check: while it is on, a sign-in and the member home page
+    // lead to the verification page; passing it turns it off.
+    void SetSecurityCheck(bool on);
+    bool SecurityCheckOn() const;
+    const std::string& VerificationCode() const { return verificationCode_; }
+    // A sign-in that waits for the verification code; the ticket names it.
+    std::string HoldSignIn();
+    // Passes the check with `code`; a held sign-in is completed and its
+    // cookies returned (none when the ticket names no held sign-in).
+    bool PassSecurityCheck(const std::string& code, const std::string& ticket, std::optional<SessionCookies>& cookies);
+
+    // The error page: the next page a browser asks for leads to it.
+    void SetErrorPageNext(bool on);
+    bool TakeErrorPage();
+
+    // Data.
+    OrderListPage ListOrders(bool shipped, int page, int pageSize) const;
+    std::optional<Order> FindOrder(const Text& id) const;
+    std::optional<Parcel> FindParcel(const Text& logisticsNumber) const;
+    DataSet Snapshot() const;
+
+    // Changes, stamped with `now`.
+    bool Ship(const Text& orderId, std::time_t now = std::time(nullptr));
+    bool AdvanceParcel(const Text& logisticsNumber, std::time_t now = std::time(nullptr));
+    int AdvanceOrder(const Text& orderId, std::time_t now = std::time(nullptr));
+    bool Close(const Text& orderId);
+    TickReport Tick(std::time_t now = std::time(nullptr));
+
+    void RecordImContact(const ImContact& contact);
+    std::vector<ImContact> ImContacts() const;
+
+private:
+    MarketOptions options_;
+    mutable std::mutex mutex_;
+    DataGenerator generator_;
+    DataSet data_;
+    RandomSource clock_;
+    Sessions sessions_;
+    std::string verificationCode_;
+    bool securityCheck_ = false;
+    bool errorPageNext_ = false;
+    std::vector<std::string> heldSignIns_;
+    RandomSource tickets_;
+    std::vector<ImContact> imContacts_;
+};
+
+}  // namespace market

@@ -1,0 +1,84 @@
+#include "sessions.h"
+
+#include "url_text.h"
+
+namespace market {
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    auto begin = text.find_first_not_of(' ');
+    if (begin == std::string::npos) return std::string();
+    auto end = text.find_last_not_of(' ');
+    return text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ParseCookieHeader(const std::string& header)
+{
+    std::map<std::string, std::string> cookies;
+    std::size_t start = 0;
+    while (start <= header.size()) {
+        std::size_t end = header.find(';', start);
+        if (end == std::string::npos) end = header.size();
+        std::string item = header.substr(start, end - start);
+        std::size_t equals = item.find('=');
+        std::string name = Trimmed(item.substr(0, equals));
+        std::string value = equals == std::string::npos ? std::string() : Trimmed(item.substr(equals + 1));
+        if (!name.empty()) cookies.emplace(name, value);
+        start = end + 1;
+    }
+    return cookies;
+}
+
+std::vector<std::string> SetCookieValues(const SessionCookies& cookies, const std::string& domain)
+{
+    std::string attributes = "; Domain=" + domain + "; Path=/";
+    return {kSessionCookie + "=" + cookies.session + attributes + "; HttpOnly",
+            kTokenCookie + "=" + cookies.token + attributes,
+            kNickCookie + "=" + cookies.nick + attributes};
+}
+
+std::string CookieHeaderOf(const SessionCookies& cookies)
+{
+    return kSessionCookie + "=" + cookies.session + "; " + kTokenCookie + "=" + cookies.token + "; " + kNickCookie +
+           "=" + cookies.nick;
+}
+
+std::string Sessions::NewToken(int length)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < length; ++i) token.push_back(kHex[random_.Below(16)]);
+    return token;
+}
+
+SessionCookies Sessions::Open(const std::string& encodedNick)
+{
+    SessionCookies cookies{NewToken(32), NewToken(13), encodedNick};
+    open_.push_back(cookies);
+    return cookies;
+}
+
+void Sessions::CloseAll() { open_.clear(); }
+
+bool Sessions::Recognises(const std::string& cookieHeader) const
+{
+    auto cookies = ParseCookieHeader(cookieHeader);
+    auto value = [&](const std::string& name) {
+        auto found = cookies.find(name);
+        return found == cookies.end() ? std::string() : found->second;
+    };
+    // The HTTP server hands header values over with their %XX sequences
+    // already decoded; the account cookie is compared decoded on both sides.
+    const std::string nick = PercentDecoded(value(kNickCookie), false);
+    for (const auto& session : open_) {
+        if (value(kSessionCookie) == session.session && value(kTokenCookie) == session.token &&
+            nick == PercentDecoded(session.nick, false))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace market
