@@ -134,6 +134,12 @@ std::optional<Parcel> Market::FindParcel(const Text& logisticsNumber) const
     return *parcel;
 }
 
+void Market::ReplaceData(DataSet data)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    data_ = std::move(data);
+}
+
 DataSet Market::Snapshot() const
 {
     std::lock_guard<std::mutex> guard(mutex_);

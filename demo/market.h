@@ -67,6 +67,8 @@ public:
     std::optional<Order> FindOrder(const Text& id) const;
     std::optional<Parcel> FindParcel(const Text& logisticsNumber) const;
     DataSet Snapshot() const;
+    // Puts a data set of the caller's own in place of the generated one.
+    void ReplaceData(DataSet data);
 
     // Changes, stamped with `now`.
     bool Ship(const Text& orderId, std::time_t now = std::time(nullptr));

@@ -24,6 +24,8 @@ int StartUp()
     window.show();
     QApplication::exec();
 
-    platform::RunEndOfProgramRoutine();
-    return 0;
+    // The process ends here, with the end-of-program routine, rather than by
+    // unwinding: trace lookups may still be running on worker threads and
+    // must not meet a grid or window that is being destroyed.
+    platform::EndProgram(0);
 }

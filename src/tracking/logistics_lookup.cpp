@@ -1,0 +1,103 @@
+#include "tracking/logistics_lookup.h"
+
+#include <ctime>
+
+#include "common/patterns.h"
+#include "common/program_values.h"
+#include "common/status_words.h"
+#include "common/texts.h"
+#include "dictionary/status_dictionary.h"
+#include "platform/regex.h"
+#include "platform/sound.h"
+#include "platform/threads.h"
+#include "tracking/trace_age.h"
+#include "tracking/tracking_texts.h"
+#include "web/endpoints.h"
+#include "web/fetch_page.h"
+
+namespace {
+
+constexpr int kNoticeBalloonMs = 3000;
+constexpr int kLastColumn = 6;
+
+bool RaisesUpdateNotice(const platform::Text& word)
+{
+    return word == texts::kRefused || word == texts::kSignedByAgent || word == texts::kDelivering;
+}
+
+void RaiseUpdateNotice(platform::RowId row)
+{
+    int index = 高级表格1->RowOfId(row);
+    if (index < 0) return;
+    高级表格1->SetCurrentCell(index, 1);
+    if (托盘图标1 != nullptr)
+        托盘图标1->ShowBalloon(sellerNick, texts::kUpdateNotice, platform::BalloonIcon::Information,
+                               kNoticeBalloonMs);
+    platform::PlaySoundFile(texts::kUpdateSoundFile);
+}
+
+}  // namespace
+
+platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
+{
+    const platform::Text reply =
+        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Logistics) + orderNumber));
+    if (platform::Contains(reply, texts::kOrderClosed)) return texts::kOrderClosed;
+    platform::Text numbers;
+    for (const auto& match : platform::AllMatches(patterns::kLogisticsNumber, reply)) {
+        if (!numbers.empty()) numbers += ";";
+        numbers += match[1];
+    }
+    return numbers;
+}
+
+void TraceRow(platform::RowId row)
+{
+    if (traceLock == nullptr || 高级表格1 == nullptr) return;
+    platform::LockHolder hold(*traceLock);
+    platform::GridStore& grid = *高级表格1;
+
+    const platform::Text logisticsNumber = grid.CellOfId(row, 2);
+    const platform::Text reply = platform::TextOfBytes(
+        FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
+
+    const auto waybills = platform::AllMatches(patterns::kWaybill, reply);
+    if (waybills.empty()) return;
+    grid.SetCellOfId(row, 3, waybills.front()[2] + waybills.front()[1]);
+
+    const auto events = platform::AllMatches(patterns::kEvent, reply);
+    if (events.empty()) return;
+    const auto& latest = events.back();
+    const platform::Text& eventTime = latest[2];
+    const platform::Text& description = latest[3];
+
+    platform::Text word = LookUpStatusWord(latest[1]);
+    if (auto colour = ColourOfStatusWord(word)) {
+        grid.SetBackgroundOfId(row, 0, kLastColumn, *colour);
+    } else {
+        word = texts::kInTransit;
+    }
+    if ((word == texts::kInTransit || word == texts::kShipped) &&
+        IsOverTwoDaysOld(eventTime, std::time(nullptr)))
+        grid.SetBackgroundOfId(row, 0, kLastColumn, status_colours::kOverdue);
+
+    const platform::Text shownBefore = grid.CellOfId(row, 4);
+    if (shownBefore != word && !shownBefore.empty() && RaisesUpdateNotice(word)) RaiseUpdateNotice(row);
+
+    grid.SetCellOfId(row, 4, word);
+    grid.SetCellOfId(row, 5, eventTime);
+    grid.SetCellOfId(row, 6, description);
+}
+
+void TraceThread(int rowId)
+{
+    TraceRow(static_cast<platform::RowId>(rowId));
+}
+
+void StartTraceThread(int row)
+{
+    if (高级表格1 == nullptr) return;
+    platform::RowId id = 高级表格1->IdOfRow(row);
+    if (id == platform::kNoRow || id > static_cast<platform::RowId>(INT32_MAX)) return;
+    platform::StartThread(TraceThread, static_cast<int>(id));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Stand-ins for the main window's status bar, timers and tray icon, so the
+// order passes and the trace lookups run without any window.
+#include <mutex>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace tracking_test {
+
+class RecordingStatusBar : public platform::StatusBar {
+public:
+    void SetPartText(int part, const platform::Text& text) override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (part == 1) part1_ = text;
+    }
+    platform::Text PartText(int part) const override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return part == 1 ? part1_ : platform::Text();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    platform::Text part1_;
+};
+
+class RecordingTimer : public platform::Timer {
+public:
+    void SetInterval(int milliseconds) override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        interval_ = milliseconds;
+        history_.push_back(milliseconds);
+    }
+    int Interval() const override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return interval_;
+    }
+    std::vector<int> History() const
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return history_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    int interval_ = 0;
+    std::vector<int> history_;
+};
+
+class RecordingTrayIcon : public platform::TrayIcon {
+public:
+    struct Balloon {
+        platform::Text title, text;
+        platform::BalloonIcon icon;
+        int milliseconds;
+    };
+    void ShowBalloon(const platform::Text& title, const platform::Text& text, platform::BalloonIcon icon,
+                     int milliseconds) override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        balloons_.push_back({title, text, icon, milliseconds});
+    }
+    void SetTip(const platform::Text& tip) override { tip_ = tip; }
+    platform::Text Tip() const override { return tip_; }
+    void SetIconBytes(const platform::ByteArray&) override {}
+    std::vector<Balloon> Balloons() const
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return balloons_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Balloon> balloons_;
+    platform::Text tip_;
+};
+
+}  // namespace tracking_test

@@ -1,0 +1,67 @@
+#pragma once
+// Runs the order passes and trace lookups against a demo marketplace in this
+// process, with a grid, a status bar, a refresh timer, a tray icon and a
+// seller database of their own, and the program directory in a temporary
+// folder (where the status dictionary is seeded).
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_controls.h"
+#include "market_fixture.h"
+#include "market_types.h"
+#include "platform/grid_store.h"
+#include "platform/sqlite_db.h"
+
+namespace tracking_test {
+
+struct ParcelPlan {
+    std::string lastAction = "CONSIGN";
+    long ageSeconds = 3600;  // how long ago its latest event happened
+    int events = 2;          // events revealed (the last one with lastAction)
+};
+
+struct LoggedCall {
+    std::string role, path, query, body, arrived, finished;
+};
+
+class TrackingFixture : public market_test::MarketFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the market with exactly these orders, newest first, and signs
+    // the program's cookie store in.
+    void StartWithOrders(std::vector<market::Order> orders);
+    static market::Order ShippedOrder(const std::string& id, const std::string& buyer,
+                                      std::vector<ParcelPlan> parcels);
+    static market::Order AwaitingOrder(const std::string& id, const std::string& buyer, int parcels);
+    static std::string NumberOf(const std::string& orderId, int parcel);
+
+    // Opens the seller database with tables OK1 and OK2 in the temporary folder.
+    void OpenSellerDatabase();
+    std::vector<std::string> IdsOf(platform::SqliteTable& table);
+
+    // Polls until `done` holds or the deadline passes; true when it held.
+    static bool WaitFor(const std::function<bool()>& done, int seconds = 60);
+    // Waits until every started lookup has finished (the trace requests have
+    // stopped coming and the lock is free).
+    void WaitForLookupsToSettle();
+
+    std::vector<LoggedCall> Calls(const std::string& role);
+    std::vector<std::string> Column(int column);
+
+    platform::GridStore& Grid() { return *grid_; }
+    RecordingStatusBar statusBar_;
+    RecordingTimer timer_;
+    RecordingTrayIcon tray_;
+    std::vector<std::string> soundsPlayed_;
+
+private:
+    platform::GridStore* grid_ = nullptr;
+    std::string directory_;
+};
+
+}  // namespace tracking_test
