@@ -182,9 +182,9 @@ void SqliteTable::Close() {
 
 bool SqliteTable::IsOpen() const { return Connection() != nullptr; }
 
-bool SqliteTable::MoveFirst() {
-    Statement query(Connection(), "SELECT min(rowid) FROM " + table_);
-    const std::optional<std::int64_t> rowid = SingleRowId(query);
+bool SqliteTable::MoveToRowIdOf(const std::string& query) {
+    Statement statement(Connection(), query);
+    const std::optional<std::int64_t> rowid = SingleRowId(statement);
     if (!rowid) {
         MoveToEnd();
         return false;
@@ -193,16 +193,9 @@ bool SqliteTable::MoveFirst() {
     return true;
 }
 
-bool SqliteTable::MoveLast() {
-    Statement query(Connection(), "SELECT max(rowid) FROM " + table_);
-    const std::optional<std::int64_t> rowid = SingleRowId(query);
-    if (!rowid) {
-        MoveToEnd();
-        return false;
-    }
-    MoveTo(*rowid);
-    return true;
-}
+bool SqliteTable::MoveFirst() { return MoveToRowIdOf("SELECT min(rowid) FROM " + table_); }
+
+bool SqliteTable::MoveLast() { return MoveToRowIdOf("SELECT max(rowid) FROM " + table_); }
 
 bool SqliteTable::MoveNext() {
     if (!IsOpen()) return false;

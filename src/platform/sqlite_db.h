@@ -77,6 +77,8 @@ private:
     sqlite3* Connection() const;
     void MoveTo(std::int64_t rowid);
     void MoveToEnd();
+    // Goes to the record whose row id `query` selects; none: to the end.
+    bool MoveToRowIdOf(const std::string& query);
 
     SqliteDB* db_ = nullptr;
     Text table_;               // quoted as an SQL identifier
