@@ -1,11 +1,18 @@
 // The executable: prepares Qt (and the browser engine, which cannot use its
-// sandbox when run by root) and hands over to StartUp.
+// sandbox when run by root), installs the Qt message loop and sound player,
+// and hands over to StartUp.
+//
+// DORVAN_PROGRAM_DIR, when set, names the folder that stands for the
+// program directory (where Config.ini and the sellers' databases are kept),
+// so that tests and demos keep them out of the build folder.
 #include <QApplication>
 #include <QtGlobal>
 
 #include <unistd.h>
 
+#include "platform/program_dir.h"
 #include "platform/qt/message_loop.h"
+#include "platform/qt/sound_player.h"
 #include "shell/ui/start_up.h"
 
 int main(int argc, char* argv[])
@@ -13,8 +20,12 @@ int main(int argc, char* argv[])
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
+    if (const QByteArray programDir = qgetenv("DORVAN_PROGRAM_DIR"); !programDir.isEmpty()) {
+        platform::SetProgramDirectory(platform::GbkFromUtf8(programDir.toStdString()));
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     platform::qt::InstallQtMessageLoop();
+    platform::qt::InstallQtSoundPlayer();
     return StartUp();
 }

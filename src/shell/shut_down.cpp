@@ -1,6 +1,7 @@
 #include "shell/shut_down.h"
 
 #include "common/program_values.h"
+#include "platform/browser_pane.h"
 
 void ShutDown()
 {
@@ -12,4 +13,6 @@ void ShutDown()
     orderDb = nullptr;
     platform::Text().swap(sellerNick);
     platform::ByteArray().swap(sellerAvatar);
+    pageDocument.reset();
+    imBrowserPane.reset();
 }

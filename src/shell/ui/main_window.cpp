@@ -10,6 +10,7 @@
 #include "common/program_values.h"
 #include "platform/messages.h"
 #include "platform/qt/browser_pane.h"
+#include "platform/qt/cookie_bridge.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/grid_view.h"
 #include "platform/qt/qt_text.h"
@@ -21,6 +22,7 @@
 #include "shell/main_window_created.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/form_pictures.h"
+#include "shell/ui/main_window_controls.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -66,6 +68,7 @@ MainWindow::MainWindow(platform::GridStore& orderGrid, QWidget* parent)
     ::时钟2 = 时钟2_.get();
     ::托盘图标1 = 托盘图标1_.get();
     platform::qt::SetDialogOwner(this);
+    PublishWindowControls(*this);
 
     connect(超级按钮1_, &QPushButton::clicked, this, &MainWindow::OnCloseButtonClicked);
 
@@ -75,6 +78,7 @@ MainWindow::MainWindow(platform::GridStore& orderGrid, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    WithdrawWindowControls(*this);
     if (::高级表格1 == &orderGrid_) ::高级表格1 = nullptr;
     if (::状态条1 == 状态条1_) ::状态条1 = nullptr;
     if (::时钟1 == 时钟1_.get()) ::时钟1 = nullptr;
@@ -94,6 +98,9 @@ void MainWindow::BuildBrowserPane()
 {
     // A profile without a storage name keeps cookies and cache in memory.
     browserProfile_ = new QWebEngineProfile(this);
+    // Before the first navigation: the pane starts with the cookies of the
+    // store that every request of the program uses.
+    platform::qt::AttachCookieJar(browserProfile_);
     // Silent: scripts never raise a dialog, and no page opens a new window.
     超文本浏览框1_ = platform::qt::QtBrowserPane::CreateView(browserProfile_, this);
     超文本浏览框1_->setObjectName(QStringLiteral("超文本浏览框1"));

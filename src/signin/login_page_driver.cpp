@@ -1,0 +1,112 @@
+#include "signin/login_page_driver.h"
+
+#include <memory>
+
+#include "common/program_values.h"
+#include "platform/browser_pane.h"
+#include "platform/messages.h"
+#include "platform/window_controls.h"
+#include "signin/signin_texts.h"
+#include "signin/start_work.h"
+#include "web/endpoints.h"
+
+namespace {
+
+// True from ConnectLoginPageDriver until the pane's first notice.
+bool startUpNoticeAwaited = false;
+
+void WriteStatus(const platform::Text& text)
+{
+    if (状态条1 != nullptr) 状态条1->SetPartText(1, text);
+}
+
+std::shared_ptr<platform::ScriptObject> OrEmpty(std::shared_ptr<platform::ScriptObject> object)
+{
+    if (object) return object;
+    return std::make_shared<platform::EmptyScriptObject>();
+}
+
+// The document of 超文本浏览框1, kept in pageDocument. The caller holds it
+// too: calls on it handle window messages while they wait for the page, and
+// a notice handled meanwhile may put another document in pageDocument.
+std::shared_ptr<platform::ScriptObject> TakePageDocument()
+{
+    pageDocument = OrEmpty(超文本浏览框1->Document());
+    return pageDocument;
+}
+
+// True for the about-to-navigate notice of the navigation the pane started
+// on its own at start-up (see ConnectLoginPageDriver).
+bool IsStartUpNavigation()
+{
+    if (!startUpNoticeAwaited) return false;
+    startUpNoticeAwaited = false;
+    return 超文本浏览框1 != nullptr && AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome);
+}
+
+}  // namespace
+
+void OnBeforeNavigate()
+{
+    if (imBrowserPane && !imBrowserPane->Address().empty()) return;
+    if (超文本浏览框1 == nullptr) return;
+    if (AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome)) {
+        WriteStatus(texts::kSignedInReading);
+        超文本浏览框1->SetVisible(false);
+        if (高级表格1View != nullptr) 高级表格1View->SetVisible(true);
+        return;
+    }
+    if (AddressHasMarker(超文本浏览框1->Address(), EndpointRole::ErrorPage)) platform::EndProgram(0);
+}
+
+void OnDownloadComplete()
+{
+    if (超文本浏览框1 == nullptr) return;
+    const platform::Text address = 超文本浏览框1->Address();
+
+    if (AddressHasMarker(address, EndpointRole::SecurityCheck)) {
+        WriteStatus(texts::kEnterVerificationCode);
+        超文本浏览框1->SetVisible(true);
+        超文本浏览框1->BringToTop();
+        return;
+    }
+    if (AddressHasMarker(address, EndpointRole::MemberHome) && sellerNick.empty()) {
+        const std::shared_ptr<platform::ScriptObject> document = TakePageDocument();
+        std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->GetObject("documentElement"));
+        const platform::Text html = element->GetText("outerhtml");
+        element.reset();
+        StartWork(html);
+        return;
+    }
+    if (AddressHasMarker(address, EndpointRole::Login)) {
+        const std::shared_ptr<platform::ScriptObject> document = TakePageDocument();
+        std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->Call("getElementById", {"J_Quick2Static"}));
+        element->Call("click", {});
+        WriteStatus(texts::kStartedPleaseSignIn);
+        return;
+    }
+    if (AddressHasMarker(address, EndpointRole::TradeArchive)) {
+        超文本浏览框1->SetVisible(false);
+        超文本浏览框1->SendToBottom();
+        WriteStatus(texts::kVerificationPassed);
+    }
+}
+
+bool OnNewWindow() { return false; }
+
+void ConnectLoginPageDriver(platform::BrowserPane& pane)
+{
+    startUpNoticeAwaited = true;
+    pane.OnBeforeNavigate = [] {
+        if (IsStartUpNavigation()) return;
+        OnBeforeNavigate();
+    };
+    pane.OnDownloadComplete = [] {
+        startUpNoticeAwaited = false;
+        OnDownloadComplete();
+    };
+    pane.OnNewWindow = [] {
+        startUpNoticeAwaited = false;
+        return OnNewWindow();
+    };
+}

@@ -1,0 +1,87 @@
+#include "signin/start_work.h"
+
+#include "common/program_values.h"
+#include "dictionary/status_dictionary.h"
+#include "platform/dialogs.h"
+#include "platform/messages.h"
+#include "platform/window_controls.h"
+#include "signin/seller_database.h"
+#include "signin/seller_identity.h"
+#include "signin/signin_texts.h"
+#include "tracking/order_passes.h"
+#include "web/endpoints.h"
+#include "web/fetch_page.h"
+
+namespace {
+
+const platform::Text kCreateOk1 = "create table OK1 (ID text(30) primary key,NAME text(50))";
+const platform::Text kCreateOk2 = "create table OK2 (ID text(30) primary key,NAME text(50))";
+
+// Tray icon, tray tip, avatar picture, label and caption, in this order.
+void DressWindowForSeller()
+{
+    if (托盘图标1 != nullptr) {
+        if (MainWindowControl != nullptr) 托盘图标1->SetIconBytes(MainWindowControl->IconBytes());
+        托盘图标1->SetTip(sellerNick);
+    }
+    if (图片框1 != nullptr) 图片框1->SetPictureBytes(sellerAvatar);
+    if (标签1 != nullptr) 标签1->SetText(sellerNick);
+    if (MainWindowControl != nullptr) MainWindowControl->SetCaption(sellerNick);
+}
+
+// Deletes the seller's old database file. A file that cannot be deleted, or
+// a seller that another running copy has claimed, ends the program after
+// the duplicate sign-in message.
+void GuardAgainstSecondCopy(const platform::Text& path)
+{
+    if (ClaimSellerDatabase(path)) return;
+    platform::ShowMessageBox(texts::kAlreadySignedIn, texts::kCannotSignInTwice,
+                             platform::kMbOk | platform::kMbIconExclamation | platform::kMbTaskModal);
+    platform::EndProgram(0);
+}
+
+// Failures to open the file, create the tables or open the record sets are
+// ignored.
+void OpenSellerDatabase(const platform::Text& path)
+{
+    if (orderDb == nullptr) return;
+    orderDb->Open(path);
+    orderDb->Execute(kCreateOk1);
+    orderDb->Execute(kCreateOk2);
+    if (ok1Table != nullptr) ok1Table->Open(*orderDb, "OK1");
+    if (ok2Table != nullptr) ok2Table->Open(*orderDb, "OK2");
+}
+
+void ShowOrderSearchBox()
+{
+    if (标签3 != nullptr) 标签3->SetVisible(true);
+    if (编辑框1 != nullptr) 编辑框1->SetVisible(true);
+    if (超级按钮3 != nullptr) 超级按钮3->SetVisible(true);
+}
+
+}  // namespace
+
+void StartWork(const platform::Text& html)
+{
+    platform::Text nick;
+    if (!ReadSellerNick(html, nick)) return;
+    sellerNick = nick;
+
+    const platform::Text layout = platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::SellerCentre)));
+    platform::Text avatarAddress;
+    if (!ReadAvatarAddress(layout, avatarAddress)) platform::EndProgram(0);
+    sellerAvatar = FetchPage(avatarAddress);
+
+    ComposeIconPicture();
+    BuildWindowIcon();
+    DressWindowForSeller();
+
+    const platform::Text path = SellerDatabasePath(sellerNick);
+    GuardAgainstSecondCopy(path);
+    OpenSellerDatabase(path);
+    SeedStatusDictionary();
+    ShowOrderSearchBox();
+
+    WatchAwaitingOrders();
+    HarvestShippedOrders();
+}

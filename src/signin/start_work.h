@@ -1,0 +1,21 @@
+#pragma once
+// The start of work after sign-in: the member home page's HTML turned into a
+// working tracker for that seller.
+#include "platform/text.h"
+
+// Reads the seller's identity and avatar, dresses the main window for the
+// seller, guards against a second copy working for the same seller, creates
+// the seller's database afresh, seeds the status dictionary, shows the order
+// search box, and runs the awaiting-orders watch and then the shipped-order
+// harvest; returns when the harvest returns. A page without the identity
+// does nothing. A seller-centre reply without avatar ends the program; so
+// does a seller already taken by another running copy, after a message.
+void StartWork(const platform::Text& html);
+
+// Composes the icon picture on 画板1: the avatar (sellerAvatar) scaled to
+// 32 × 32, and over it "物流" in red with a one-pixel white outline.
+void ComposeIconPicture();
+
+// Makes the 3262-byte window icon from the current picture of 画板1 and
+// sets it as MainWindow's icon.
+void BuildWindowIcon();

@@ -1,0 +1,16 @@
+#pragma once
+// The program's texts as the state dump shows them (UTF-8).
+#include <QString>
+
+namespace e2e {
+
+inline const QString kPleaseSignIn = QStringLiteral("启动成功，请登录卖家帐号。");
+inline const QString kSignedInReading = QStringLiteral("帐号登录成功，正在读取数据，请稍候！");
+inline const QString kEnterCode = QStringLiteral("请填入验证码！");
+inline const QString kCodePassed = QStringLiteral("验证码验证成功！");
+inline const QString kAlreadySignedIn = QStringLiteral("已经登录了，请不要重复登录。");
+inline const QString kCannotSignInTwice = QStringLiteral("不能重复登录");
+
+constexpr int kRefreshIntervalMs = 600000;
+
+}  // namespace e2e

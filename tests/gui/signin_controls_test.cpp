@@ -1,0 +1,177 @@
+// The Qt controls the start of work dresses: the drawing board the window
+// icon is composed on and read back from, the window's icon and caption,
+// the picture box, and the sound player.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "common/program_values.h"
+#include "platform/qt/drawing_board.h"
+#include "platform/qt/drawing_board_control.h"
+#include "platform/qt/sound_player.h"
+#include "platform/qt/window_controls.h"
+#include "platform/sound.h"
+#include "signin/start_work.h"
+#include "signin/window_icon.h"
+
+namespace {
+
+using platform::qt::DrawingBoard;
+using platform::qt::DrawingBoardControl;
+using platform::qt::WindowControl;
+
+// A 32 × 32 picture whose every pixel tells its place.
+QImage KnownPicture()
+{
+    QImage picture(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.setPixel(x, y, qRgb(x * 8, y * 8, 100 + (x + y) % 7));
+    return picture;
+}
+
+platform::ByteArray PngOf(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return platform::ByteArray(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QImage PictureOfIcon(const platform::ByteArray& icoFile)
+{
+    return WindowControl::IconOfFile(icoFile).pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class SignInControlsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_ = std::make_unique<QWidget>();
+        board_ = new DrawingBoard(32, 32, window_.get());
+        boardControl_ = std::make_unique<DrawingBoardControl>(board_);
+        windowControl_ = std::make_unique<WindowControl>(window_.get());
+        画板1 = boardControl_.get();
+        MainWindowControl = windowControl_.get();
+    }
+    void TearDown() override
+    {
+        画板1 = nullptr;
+        MainWindowControl = nullptr;
+        sellerAvatar.clear();
+    }
+
+    std::unique_ptr<QWidget> window_;
+    DrawingBoard* board_ = nullptr;
+    std::unique_ptr<DrawingBoardControl> boardControl_;
+    std::unique_ptr<WindowControl> windowControl_;
+};
+
+TEST_F(SignInControlsTest, BoardPictureBecomesTheWindowIconPixelForPixel)
+{
+    sellerAvatar = PngOf(KnownPicture());
+    boardControl_->DrawPicture(sellerAvatar, 0, 0, 32, 32);
+    EXPECT_EQ(board_->Canvas().convertToFormat(QImage::Format_RGB32), KnownPicture());
+
+    // The 24-bit bitmap: 54 header bytes, rows bottom first, blue green red.
+    const platform::ByteArray bitmap = boardControl_->Bitmap24();
+    ASSERT_EQ(bitmap.size(), 54u + 3072u);
+    EXPECT_EQ(bitmap.substr(0, 2), "BM");
+    const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bitmap[i]); };
+    EXPECT_EQ(byteAt(54 + 0), 100 + (0 + 31) % 7);  // bottom row, column 0: blue
+    EXPECT_EQ(byteAt(54 + 1), 31 * 8);              // green tells the row
+    EXPECT_EQ(byteAt(54 + 3071), 31 * 8);           // top row, last column: red
+
+    // Through the board, the template and the system's own icon reader, the
+    // window shows the very picture.
+    BuildWindowIcon();
+    const platform::ByteArray icon = windowControl_->IconBytes();
+    ASSERT_EQ(icon.size(), static_cast<size_t>(kWindowIconFileSize));
+    EXPECT_EQ(icon, IconFileFromBitmap(bitmap));
+    EXPECT_EQ(PictureOfIcon(icon), KnownPicture());
+    EXPECT_FALSE(window_->windowIcon().isNull());
+}
+
+TEST_F(SignInControlsTest, IconWordIsRedWithAWhiteOutlineOverTheAvatar)
+{
+    QImage blue(48, 48, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    sellerAvatar = PngOf(blue);
+    ComposeIconPicture();
+
+    const QImage canvas = board_->Canvas().convertToFormat(QImage::Format_RGB32);
+    int red = 0, white = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb pixel = canvas.pixel(x, y);
+            // Text is written from (4, 4) on; above and left of it the
+            // avatar is untouched.
+            if (x < 4 || y < 4) {
+                EXPECT_EQ(pixel, qRgb(0, 0, 255)) << x << "," << y;
+            }
+            if (pixel == qRgb(255, 0, 0)) {
+                ++red;
+                EXPECT_TRUE(x >= 5 && y >= 5) << x << "," << y;
+            }
+            if (pixel == qRgb(255, 255, 255)) ++white;
+        }
+    }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(white, red);
+    EXPECT_EQ(DrawingBoardControl::PixelsOfPoints(8), 11);
+}
+
+TEST_F(SignInControlsTest, UnreadableAvatarLeavesTheBoardAndIconWithoutPicture)
+{
+    board_->Canvas().fill(Qt::white);
+    boardControl_->DrawPicture("not a picture", 0, 0, 32, 32);
+    boardControl_->DrawPicture(platform::ByteArray(), 0, 0, 32, 32);
+    EXPECT_EQ(board_->Canvas().pixel(10, 10), qRgb(255, 255, 255));
+
+    // Bytes that are no icon leave the window's icon as it was.
+    windowControl_->SetIconBytes("no icon");
+    EXPECT_TRUE(windowControl_->IconBytes().empty());
+    windowControl_->SetCaption(platform::GbkFromUtf8("演示小店"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("演示小店"));
+
+    QLabel label;
+    platform::qt::PictureBoxControl pictureBox(&label);
+    pictureBox.SetPictureBytes(PngOf(KnownPicture()));
+    EXPECT_FALSE(label.pixmap().isNull());
+    pictureBox.SetPictureBytes("broken");
+    EXPECT_TRUE(label.pixmap().isNull());
+}
+
+TEST(SoundPlayer, MissingFileOrNoAudioDevicePlaysNothing)
+{
+    platform::qt::InstallQtSoundPlayer();
+    QTemporaryDir folder;
+    const QString sound = folder.filePath(QStringLiteral("信息.mp3"));
+    platform::PlaySoundFile(platform::GbkFromUtf8(sound.toStdString()));
+    QTest::qWait(200);
+    EXPECT_TRUE(qApp->findChildren<QMediaPlayer*>().isEmpty());
+
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        QFile file(sound);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ID3");
+        file.close();
+        platform::PlaySoundFile(platform::GbkFromUtf8(sound.toStdString()));
+        QTest::qWait(200);
+        EXPECT_TRUE(qApp->findChildren<QMediaPlayer*>().isEmpty());
+    }
+    platform::SetSoundPlayer(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The login page driver against stand-ins for the browser pane, its
+// document, the grid's view and the status bar: which rule each address
+// meets, in which order, with which status text, and the start-up skip.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/program_values.h"
+#include "platform/browser_pane.h"
+#include "platform/controls.h"
+#include "platform/window_controls.h"
+#include "signin/login_page_driver.h"
+#include "web/endpoints.h"
+
+namespace {
+
+using platform::GbkFromUtf8;
+using platform::Text;
+
+// Every call on a script object, in order, as "name(arguments)".
+using CallLog = std::vector<std::string>;
+
+class FakeScriptObject : public platform::ScriptObject {
+public:
+    FakeScriptObject(std::string name, CallLog& log) : name_(std::move(name)), log_(log) {}
+
+    bool IsEmpty() const override { return false; }
+    std::shared_ptr<platform::ScriptObject> GetObject(const Text& name) override
+    {
+        log_.push_back(name_ + ".get " + name);
+        return Child(name);
+    }
+    Text GetText(const Text& name) override
+    {
+        log_.push_back(name_ + ".text " + name);
+        auto found = texts.find(name);
+        return found == texts.end() ? Text() : found->second;
+    }
+    std::shared_ptr<platform::ScriptObject> Call(const Text& method, const std::vector<Text>& args) override
+    {
+        std::string call = name_ + "." + method + "(";
+        for (size_t i = 0; i < args.size(); ++i) call += (i > 0 ? "," : "") + args[i];
+        log_.push_back(call + ")");
+        return Child(method);
+    }
+
+    // Objects handed out by property or method name; others are empty.
+    std::map<std::string, std::shared_ptr<platform::ScriptObject>> children;
+    std::map<std::string, Text> texts;
+
+private:
+    std::shared_ptr<platform::ScriptObject> Child(const std::string& name)
+    {
+        auto found = children.find(name);
+        if (found != children.end()) return found->second;
+        return std::make_shared<platform::EmptyScriptObject>();
+    }
+
+    std::string name_;
+    CallLog& log_;
+};
+
+class FakePane : public platform::BrowserPane {
+public:
+    Text Address() const override { return address; }
+    void Navigate(const Text& url) override { address = url; }
+    bool IsVisible() const override { return visible; }
+    void SetVisible(bool shown) override { visible = shown; }
+    void BringToTop() override { stacking.push_back("top"); }
+    void SendToBottom() override { stacking.push_back("bottom"); }
+    std::shared_ptr<platform::ScriptObject> Document() override
+    {
+        ++documentsTaken;
+        return document;
+    }
+    std::shared_ptr<platform::BrowserPane> MakeCopy() override { return std::make_shared<FakePane>(); }
+
+    Text address;
+    bool visible = true;
+    std::vector<std::string> stacking;
+    std::shared_ptr<platform::ScriptObject> document;
+    int documentsTaken = 0;
+};
+
+class FakeControl : public platform::Control {
+public:
+    void SetVisible(bool shown) override { visible = shown; }
+    bool IsVisible() const override { return visible; }
+    bool visible = false;
+};
+
+class FakeStatusBar : public platform::StatusBar {
+public:
+    void SetPartText(int part, const Text& text) override { parts[part] = text; }
+    Text PartText(int part) const override
+    {
+        auto found = parts.find(part);
+        return found == parts.end() ? Text() : found->second;
+    }
+    std::map<int, Text> parts;
+};
+
+Text Marker(EndpointRole role) { return EndpointMarker(role); }
+Text Address(EndpointRole role, const Text& query = Text()) { return "http://" + Marker(role) + query; }
+
+const Text kEnterCode = GbkFromUtf8("请填入验证码！");
+const Text kPleaseSignIn = GbkFromUtf8("启动成功，请登录卖家帐号。");
+const Text kCodePassed = GbkFromUtf8("验证码验证成功！");
+const Text kReading = GbkFromUtf8("帐号登录成功，正在读取数据，请稍候！");
+
+class LoginPageDriverTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        document_ = std::make_shared<FakeScriptObject>("document", calls_);
+        element_ = std::make_shared<FakeScriptObject>("root", calls_);
+        link_ = std::make_shared<FakeScriptObject>("link", calls_);
+        document_->children["documentElement"] = element_;
+        document_->children["getElementById"] = link_;
+        // A page without the seller's identity: the start of work returns at once.
+        element_->texts["outerhtml"] = "<html><body>no identity here</body></html>";
+        pane_.document = document_;
+        超文本浏览框1 = &pane_;
+        高级表格1View = &grid_;
+        状态条1 = &status_;
+    }
+
+    void TearDown() override
+    {
+        超文本浏览框1 = nullptr;
+        高级表格1View = nullptr;
+        状态条1 = nullptr;
+        imBrowserPane.reset();
+        pageDocument.reset();
+        sellerNick.clear();
+    }
+
+    Text Status() const { return status_.PartText(1); }
+
+    FakePane pane_;
+    FakeControl grid_;
+    FakeStatusBar status_;
+    CallLog calls_;
+    std::shared_ptr<FakeScriptObject> document_, element_, link_;
+};
+
+TEST_F(LoginPageDriverTest, DownloadCompleteTakesTheFirstRuleThatMatches)
+{
+    struct Case {
+        const char* name;
+        Text address;
+        Text nick;
+        Text status;        // part 1 afterwards
+        bool paneVisible;   // the pane starts visible
+        std::vector<std::string> stacking;
+        CallLog calls;
+    };
+    const Text memberHome = Marker(EndpointRole::MemberHome);
+    const std::vector<Case> cases = {
+        {"security check", Address(EndpointRole::SecurityCheck, "?ticket=1"), "", kEnterCode, true, {"top"}, {}},
+        {"security check leading back to the member home page",
+         Address(EndpointRole::SecurityCheck, "?redirectURL=http://" + memberHome), "", kEnterCode, true, {"top"}, {}},
+        {"member home before sign-in", Address(EndpointRole::MemberHome), "", "", true, {},
+         {"document.get documentElement", "root.text outerhtml"}},
+        {"member home after sign-in", Address(EndpointRole::MemberHome), "seller", "", true, {}, {}},
+        {"login page", Address(EndpointRole::Login), "", kPleaseSignIn, true, {},
+         {"document.getElementById(J_Quick2Static)", "link.click()"}},
+        {"login page carrying the member-home marker, before sign-in",
+         Address(EndpointRole::Login, "?redirectURL=http://" + memberHome), "", "", true, {},
+         {"document.get documentElement", "root.text outerhtml"}},
+        {"login page carrying the member-home marker, after sign-in",
+         Address(EndpointRole::Login, "?redirectURL=http://" + memberHome), "seller", kPleaseSignIn, true, {},
+         {"document.getElementById(J_Quick2Static)", "link.click()"}},
+        {"verification passed", Address(EndpointRole::TradeArchive, "?redirectURL=x"), "", kCodePassed, false,
+         {"bottom"}, {}},
+        {"any other page", "http://example.test/", "", "", true, {}, {}},
+        {"member-home marker only URL-encoded",
+         Address(EndpointRole::ErrorPage, "?u=" + platform::ReplaceAll(memberHome, "/", "%2F")), "", "", true, {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane_.address = c.address;
+        pane_.visible = true;
+        pane_.stacking.clear();
+        calls_.clear();
+        status_.parts.clear();
+        pageDocument.reset();
+        sellerNick = c.nick;
+
+        OnDownloadComplete();
+
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(pane_.visible, c.paneVisible);
+        EXPECT_EQ(pane_.stacking, c.stacking);
+        EXPECT_EQ(calls_, c.calls);
+        EXPECT_FALSE(grid_.visible);
+        // The document is kept exactly when a rule reads the page.
+        EXPECT_EQ(pageDocument != nullptr, !c.calls.empty());
+        if (pageDocument) {
+            EXPECT_EQ(pageDocument.get(), document_.get());
+        }
+    }
+}
+
+TEST_F(LoginPageDriverTest, LoginPageWithoutSwitchStillAsksToSignIn)
+{
+    document_->children.erase("getElementById");
+    pane_.address = Address(EndpointRole::Login);
+    OnDownloadComplete();
+    EXPECT_EQ(calls_, CallLog{"document.getElementById(J_Quick2Static)"});
+    EXPECT_EQ(Status(), kPleaseSignIn);
+
+    // A pane without any document is no different.
+    pane_.document = nullptr;
+    status_.parts.clear();
+    OnDownloadComplete();
+    EXPECT_EQ(Status(), kPleaseSignIn);
+}
+
+TEST_F(LoginPageDriverTest, LeavingForTheMemberHomePageSwapsPaneForGrid)
+{
+    pane_.address = Address(EndpointRole::MemberHome);
+    OnBeforeNavigate();
+    EXPECT_EQ(Status(), kReading);
+    EXPECT_FALSE(pane_.visible);
+    EXPECT_TRUE(grid_.visible);
+
+    // Other addresses, and the marker only in encoded form, change nothing.
+    for (const Text& address : {Address(EndpointRole::Login), Address(EndpointRole::SecurityCheck),
+                                "http://x.test/?r=" + platform::ReplaceAll(Marker(EndpointRole::MemberHome), "/", "%2F")}) {
+        SCOPED_TRACE(address);
+        pane_.visible = true;
+        grid_.visible = false;
+        status_.parts.clear();
+        pane_.address = address;
+        OnBeforeNavigate();
+        EXPECT_TRUE(pane_.visible);
+        EXPECT_FALSE(grid_.visible);
+        EXPECT_EQ(Status(), "");
+    }
+}
+
+TEST_F(LoginPageDriverTest, TheImPaneWithAnAddressSilencesEveryNavigation)
+{
+    auto imPane = std::make_shared<FakePane>();
+    imBrowserPane = imPane;
+    pane_.address = Address(EndpointRole::MemberHome);
+
+    imPane->address = "http://im.test/contact";
+    OnBeforeNavigate();
+    EXPECT_TRUE(pane_.visible);
+    EXPECT_FALSE(grid_.visible);
+
+    // A copy that has not been sent anywhere yet does not.
+    imPane->address.clear();
+    OnBeforeNavigate();
+    EXPECT_FALSE(pane_.visible);
+    EXPECT_TRUE(grid_.visible);
+}
+
+TEST_F(LoginPageDriverTest, NoPageOpensANewWindow) { EXPECT_FALSE(OnNewWindow()); }
+
+TEST_F(LoginPageDriverTest, ErrorPageEndsTheProgram)
+{
+    pane_.address = Address(EndpointRole::ErrorPage);
+    EXPECT_EXIT(OnBeforeNavigate(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LoginPageDriverTest, TheStartUpNavigationIsNoSignIn)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> notices;  // "navigate <role>" or "complete <role>"
+        bool gridShownAtEnd;
+    };
+    // Each case ends with a navigation to the member home page.
+    const std::vector<Case> cases = {
+        {"the start-up navigation alone", {"navigate home"}, false},
+        {"a second navigation to the member home page", {"navigate home", "navigate home"}, true},
+        {"start-up notice missed, login page first", {"navigate login", "navigate home"}, true},
+        {"start-up notice missed, page already loaded", {"complete other", "navigate home"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane_.visible = true;
+        grid_.visible = false;
+        ConnectLoginPageDriver(pane_);
+        for (const std::string& notice : c.notices) {
+            if (notice.ends_with("home")) {
+                pane_.address = Address(EndpointRole::MemberHome);
+            } else if (notice.ends_with("login")) {
+                pane_.address = Address(EndpointRole::Login);
+            } else {
+                pane_.address = "http://x.test/";
+            }
+            if (notice.starts_with("navigate")) {
+                pane_.OnBeforeNavigate();
+            } else {
+                pane_.OnDownloadComplete();
+            }
+        }
+        EXPECT_EQ(grid_.visible, c.gridShownAtEnd);
+        EXPECT_EQ(pane_.visible, !c.gridShownAtEnd);
+        EXPECT_FALSE(pane_.OnNewWindow());
+    }
+}
+
+}  // namespace
