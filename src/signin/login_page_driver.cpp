@@ -6,6 +6,7 @@
 #include "platform/browser_pane.h"
 #include "platform/messages.h"
 #include "platform/window_controls.h"
+#include "signin/seller_identity.h"
 #include "signin/signin_texts.h"
 #include "signin/start_work.h"
 #include "web/endpoints.h"
@@ -44,6 +45,15 @@ bool IsStartUpNavigation()
     return 超文本浏览框1 != nullptr && AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome);
 }
 
+// Leaving for (or arriving at) the member home page: the seller is signed in,
+// and the grid takes the pane's place.
+void SwapPaneForGrid()
+{
+    WriteStatus(texts::kSignedInReading);
+    超文本浏览框1->SetVisible(false);
+    if (高级表格1View != nullptr) 高级表格1View->SetVisible(true);
+}
+
 }  // namespace
 
 void OnBeforeNavigate()
@@ -51,9 +61,7 @@ void OnBeforeNavigate()
     if (imBrowserPane && !imBrowserPane->Address().empty()) return;
     if (超文本浏览框1 == nullptr) return;
     if (AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome)) {
-        WriteStatus(texts::kSignedInReading);
-        超文本浏览框1->SetVisible(false);
-        if (高级表格1View != nullptr) 高级表格1View->SetVisible(true);
+        SwapPaneForGrid();
         return;
     }
     if (AddressHasMarker(超文本浏览框1->Address(), EndpointRole::ErrorPage)) platform::EndProgram(0);
@@ -75,6 +83,12 @@ void OnDownloadComplete()
         std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->GetObject("documentElement"));
         const platform::Text html = element->GetText("outerhtml");
         element.reset();
+        // A start that is still signed in from an earlier run reaches the
+        // member home page by the start-up navigation alone, which is no
+        // sign-in notice: the pane would go on covering the grid. A page
+        // that shows the seller's identity is the signed-in home page.
+        platform::Text nick;
+        if (超文本浏览框1->IsVisible() && ReadSellerNick(html, nick)) SwapPaneForGrid();
         StartWork(html);
         return;
     }

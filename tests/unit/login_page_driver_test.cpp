@@ -3,6 +3,8 @@
 // meets, in which order, with which status text, and the start-up skip.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "common/program_values.h"
 #include "platform/browser_pane.h"
 #include "platform/controls.h"
+#include "platform/messages.h"
 #include "platform/window_controls.h"
 #include "signin/login_page_driver.h"
 #include "web/endpoints.h"
@@ -260,6 +263,40 @@ TEST_F(LoginPageDriverTest, TheImPaneWithAnAddressSilencesEveryNavigation)
     OnBeforeNavigate();
     EXPECT_FALSE(pane_.visible);
     EXPECT_TRUE(grid_.visible);
+}
+
+TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
+{
+    // Nothing answers on this test marketplace.
+    setenv("DORVAN_MARKETPLACE", "http://market.localhost:1", 1);
+    ReloadMarketplaceSetting();
+    // The start-up navigation is skipped; the member home page then loads
+    // without any sign-in notice in between.
+    ConnectLoginPageDriver(pane_);
+    pane_.address = Address(EndpointRole::MemberHome);
+    pane_.OnBeforeNavigate();
+    EXPECT_TRUE(pane_.visible);
+
+    // A page without the seller's identity is no signed-in home page.
+    pane_.OnDownloadComplete();
+    EXPECT_TRUE(pane_.visible);
+    EXPECT_FALSE(grid_.visible);
+
+    // With the identity, the grid takes the pane's place before the start of
+    // work goes on; here nothing answers its seller-centre request, so it
+    // ends the program, and the end-of-program routine reports what it saw.
+    element_->texts["outerhtml"] =
+        GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
+    EXPECT_EXIT(
+        {
+            platform::SetEndOfProgramRoutine(+[] {
+                std::fprintf(stderr, "pane %d grid %d\n", 超文本浏览框1->IsVisible(), 高级表格1View->IsVisible());
+            });
+            pane_.OnDownloadComplete();
+        },
+        testing::ExitedWithCode(0), "pane 0 grid 1");
+    unsetenv("DORVAN_MARKETPLACE");
+    ReloadMarketplaceSetting();
 }
 
 TEST_F(LoginPageDriverTest, NoPageOpensANewWindow) { EXPECT_FALSE(OnNewWindow()); }
