@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "common/program_values.h"
 #include "common/texts.h"
@@ -48,7 +49,11 @@ TEST_F(OrderPassesTest, HarvestOf31OrdersRequestsFourPagesAndTracesEveryRow)
     // No two trace requests were ever served at the same time.
     auto traces = Calls("trace");
     ASSERT_EQ(traces.size(), 31u);
-    std::sort(traces.begin(), traces.end(), [](auto& a, auto& b) { return a.arrived < b.arrived; });
+    // The log has millisecond stamps: requests that arrived within the same
+    // millisecond are put in order by when they finished.
+    std::sort(traces.begin(), traces.end(), [](auto& a, auto& b) {
+        return std::tie(a.arrived, a.finished) < std::tie(b.arrived, b.finished);
+    });
     for (size_t i = 1; i < traces.size(); ++i) EXPECT_LE(traces[i - 1].finished, traces[i].arrived) << i;
 }
 
