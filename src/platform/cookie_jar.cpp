@@ -472,23 +472,23 @@ int SetCookieChangeListener(CookieChangeListener listener) { return TheStore().S
 
 void RemoveCookieChangeListener(int token) { TheStore().RemoveListener(token); }
 
-void MirrorCookieAdded(const Cookie& cookie)
+namespace {
+
+// A cookie as the pane reports it, in the store's form: lower-case domain
+// without leading dots, and a path.
+Cookie InStoreForm(Cookie cookie)
 {
-    Cookie c = cookie;
-    c.domain = LowerCase(c.domain);
-    while (StartsWith(c.domain, ".")) c.domain.erase(0, 1);
-    if (c.path.empty()) c.path = "/";
-    TheStore().PaneAdded(c);
+    cookie.domain = LowerAscii(cookie.domain);
+    while (StartsWith(cookie.domain, ".")) cookie.domain.erase(0, 1);
+    if (cookie.path.empty()) cookie.path = "/";
+    return cookie;
 }
 
-void MirrorCookieRemoved(const Cookie& cookie)
-{
-    Cookie c = cookie;
-    c.domain = LowerCase(c.domain);
-    while (StartsWith(c.domain, ".")) c.domain.erase(0, 1);
-    if (c.path.empty()) c.path = "/";
-    TheStore().PaneRemoved(c);
-}
+}  // namespace
+
+void MirrorCookieAdded(const Cookie& cookie) { TheStore().PaneAdded(InStoreForm(cookie)); }
+
+void MirrorCookieRemoved(const Cookie& cookie) { TheStore().PaneRemoved(InStoreForm(cookie)); }
 
 void SetCookieWriteObserver(std::function<void(const Text& url, const Text& name, const Text& data)> observer)
 {

@@ -18,14 +18,6 @@ bool EndsWith(const Text& text, const Text& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-Text LowerCase(Text text)
-{
-    for (char& ch : text) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return text;
-}
-
 Text TrimSpaces(const Text& text)
 {
     size_t first = text.find_first_not_of(" \t");
@@ -44,7 +36,7 @@ AddressParts SplitAddress(const Text& url)
     Text authority = rest.substr(0, hostEnd);
     size_t at = authority.rfind('@');
     if (at != Text::npos) authority = authority.substr(at + 1);
-    parts.host = LowerCase(authority.substr(0, authority.find(':')));
+    parts.host = LowerAscii(authority.substr(0, authority.find(':')));
     if (hostEnd != Text::npos && rest[hostEnd] == '/') {
         Text path = rest.substr(hostEnd);
         parts.path = path.substr(0, path.find_first_of("?#"));
@@ -97,7 +89,7 @@ bool ParseNetscapeLine(Text line, Cookie& c)
         fields[i] = line.substr(start, tab == Text::npos ? Text::npos : tab - start);
         start = tab + 1;
     }
-    c.domain = LowerCase(fields[0]);
+    c.domain = LowerAscii(fields[0]);
     if (StartsWith(c.domain, ".")) c.domain.erase(0, 1);
     c.hostOnly = fields[1] != "TRUE";
     c.path = fields[2].empty() ? Text("/") : fields[2];
@@ -156,7 +148,7 @@ bool ParseCookieLine(const Text& line, const AddressParts& address, long long no
     for (size_t i = 1; i < parts.size(); ++i) {
         Text attribute = TrimSpaces(parts[i]);
         size_t eq = attribute.find('=');
-        Text key = LowerCase(TrimSpaces(attribute.substr(0, eq)));
+        Text key = LowerAscii(TrimSpaces(attribute.substr(0, eq)));
         Text value = eq == Text::npos ? Text() : TrimSpaces(attribute.substr(eq + 1));
         if (key == "expires" && !hasMaxAge) {
             time_t when = curl_getdate(value.c_str(), nullptr);
@@ -171,7 +163,7 @@ bool ParseCookieLine(const Text& line, const AddressParts& address, long long no
             out.expired = seconds <= 0;
             c.expires = out.expired ? 1 : now + seconds;
         } else if (key == "domain" && !value.empty()) {
-            Text domain = LowerCase(value);
+            Text domain = LowerAscii(value);
             while (StartsWith(domain, ".")) domain.erase(0, 1);
             if (domain.empty()) continue;
             c.domain = domain;

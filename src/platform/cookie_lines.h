@@ -8,7 +8,6 @@ namespace platform::cookie_lines {
 
 bool StartsWith(const Text& text, const Text& prefix);
 bool EndsWith(const Text& text, const Text& suffix);
-Text LowerCase(Text text);
 // Without spaces and tabs at both ends.
 Text TrimSpaces(const Text& text);
 

@@ -76,26 +76,9 @@ std::string HiveFile(RegistryHive hive) {
 
 bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-// ASCII letters lower-cased; a double-byte character is left whole, so its
-// trail byte is never taken for a letter.
-Text Folded(std::string_view text) {
-    Text folded;
-    folded.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsLeadByte(c) && i + 1 < text.size()) {
-            folded += c;
-            folded += text[++i];
-        } else {
-            folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-    }
-    return folded;
-}
-
 // The form keys are compared in: folded, without backslashes at the end.
 Text KeyForm(std::string_view key) {
-    Text folded = Folded(key);
+    Text folded = LowerAscii(key);
     // Backslashes at the end are dropped, but not the trail byte of a
     // double-byte character: find where the last character starts.
     for (;;) {
@@ -166,7 +149,7 @@ Text Unescaped(std::string_view text) {
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Folded(text.substr(0, prefix.size())) == prefix;
+    return text.size() >= prefix.size() && LowerAscii(text.substr(0, prefix.size())) == prefix;
 }
 
 std::optional<std::uint32_t> DwordOfData(std::string_view data) {
@@ -216,7 +199,7 @@ Line ParsedLine(std::string_view raw) {
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) return line;
     line.kind = Line::Kind::Value;
-    line.name = Folded(Unescaped(Trimmed(text.substr(0, equals))));
+    line.name = LowerAscii(Unescaped(Trimmed(text.substr(0, equals))));
     line.data = std::string(Trimmed(text.substr(equals + 1)));
     return line;
 }
@@ -245,7 +228,7 @@ std::string ContentOf(const Hive& hive) {
 // Index of the line holding the value (the later one when there are two).
 std::optional<size_t> ValueLine(const Hive& hive, const Text& key, const Text& valueName) {
     const Text wantedKey = KeyForm(key);
-    const Text wantedName = Folded(valueName);
+    const Text wantedName = LowerAscii(valueName);
     std::optional<size_t> found;
     bool inKey = false;
     for (size_t i = 0; i < hive.lines.size(); ++i) {

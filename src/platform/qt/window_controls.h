@@ -8,57 +8,50 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/qt/qt_text.h"
 #include "platform/window_controls.h"
 
 namespace platform::qt {
 
-// Visibility of any widget.
-class WidgetControl : public platform::Control {
+// A control on a widget of kind W: its visibility is the widget's own
+// setting (not whether its window is on screen).
+template <typename Interface, typename W = QWidget>
+class WidgetBacked : public Interface {
 public:
-    explicit WidgetControl(QWidget* widget) : widget_(widget) {}
-    void SetVisible(bool visible) override;
-    // The widget's own setting (not whether its window is on screen).
-    bool IsVisible() const override;
+    explicit WidgetBacked(W* widget) : widget_(widget) {}
+    void SetVisible(bool visible) override
+    {
+        if (widget_) widget_->setVisible(visible);
+    }
+    bool IsVisible() const override { return widget_ && !widget_->isHidden(); }
 
 protected:
-    QPointer<QWidget> widget_;
+    QPointer<W> widget_;
 };
+
+// Visibility of any widget.
+using WidgetControl = WidgetBacked<platform::Control>;
 
 // A label's or a one-line edit box's text (plain text).
-class LabelControl : public platform::TextControl {
+template <typename W>
+class TextWidgetControl : public WidgetBacked<platform::TextControl, W> {
 public:
-    explicit LabelControl(QLabel* label) : label_(label) {}
-    void SetVisible(bool visible) override;
-    bool IsVisible() const override;
-    void SetText(const Text& text) override;
-    Text GetText() const override;
-
-private:
-    QPointer<QLabel> label_;
+    using WidgetBacked<platform::TextControl, W>::WidgetBacked;
+    void SetText(const Text& text) override
+    {
+        if (this->widget_) this->widget_->setText(QStringFromGbk(text));
+    }
+    Text GetText() const override { return this->widget_ ? GbkFromQString(this->widget_->text()) : Text(); }
 };
 
-class EditBoxControl : public platform::TextControl {
-public:
-    explicit EditBoxControl(QLineEdit* editBox) : editBox_(editBox) {}
-    void SetVisible(bool visible) override;
-    bool IsVisible() const override;
-    void SetText(const Text& text) override;
-    Text GetText() const override;
-
-private:
-    QPointer<QLineEdit> editBox_;
-};
+using LabelControl = TextWidgetControl<QLabel>;
+using EditBoxControl = TextWidgetControl<QLineEdit>;
 
 // A picture box on a label that scales its picture to its size.
-class PictureBoxControl : public platform::PictureBox {
+class PictureBoxControl : public WidgetBacked<platform::PictureBox, QLabel> {
 public:
-    explicit PictureBoxControl(QLabel* label) : label_(label) {}
-    void SetVisible(bool visible) override;
-    bool IsVisible() const override;
+    using WidgetBacked::WidgetBacked;
     void SetPictureBytes(const ByteArray& picture) override;
-
-private:
-    QPointer<QLabel> label_;
 };
 
 // A window's caption and icon.
