@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTableView>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "platform/grid_store.h"
-#include "platform/qt/grid_view.h"
+#include "platform/qt/qt_grid.h"
 #include "platform/text.h"
 
 namespace {
@@ -74,8 +73,9 @@ protected:
     }
 };
 
-std::unique_ptr<QTableView> ShowView(GridStore& store) {
-    std::unique_ptr<QTableView> view(platform::qt::CreateGridView(store, nullptr));
+// A grid on a live view; the grid is its own store.
+std::unique_ptr<platform::qt::QtGrid> ShowView() {
+    auto view = std::make_unique<platform::qt::QtGrid>(7);
     view->resize(1182, 640);
     view->show();
     QApplication::processEvents();
@@ -112,8 +112,8 @@ void BenchStoreOnly(const RowTexts& texts) {
 void BenchWithView(const RowTexts& texts, int eventsEvery) {
     const std::string every = std::to_string(eventsEvery);
     const auto fill = [&](const std::string& what, const std::function<int(GridStore&)>& addRow) {
-        GridStore store;
-        auto view = ShowView(store);
+        auto view = ShowView();
+        GridStore& store = *view;
         Report(("live view, events every " + every + " rows: " + what).c_str(), kRows, Time([&] {
                    for (int i = 0; i < kRows; ++i) {
                        FillRow(store, addRow(store), i, texts);
@@ -131,9 +131,10 @@ void BenchWithView(const RowTexts& texts, int eventsEvery) {
 void BenchWorkerWrites(const RowTexts& texts) {
     constexpr int kWorkers = 4;
     constexpr int kCellWrites = 100000;
-    GridStore store;
+    auto view = ShowView();
+    GridStore& store = *view;
     for (int i = 0; i < kRows; ++i) FillRow(store, store.AppendRow(), i, texts);
-    auto view = ShowView(store);
+    QApplication::processEvents();
     PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
 

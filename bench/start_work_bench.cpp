@@ -11,10 +11,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 
 #include <chrono>
 #include <cstdio>
@@ -24,21 +20,20 @@
 #include <thread>
 
 #include "common/program_values.h"
-#include "market_server.h"
+#include "demo/market_server.h"
 #include "platform/cookie_jar.h"
-#include "platform/grid_store.h"
 #include "platform/messages.h"
 #include "platform/program_dir.h"
-#include "platform/qt/drawing_board.h"
-#include "platform/qt/drawing_board_control.h"
-#include "platform/qt/grid_view.h"
-#include "platform/qt/message_loop.h"
-#include "platform/qt/status_bar.h"
-#include "platform/qt/timer.h"
-#include "platform/qt/tray_icon.h"
-#include "platform/qt/window_controls.h"
-#include "sessions.h"
+#include "platform/qt/install_qt_platform.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_drawing_board.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_status_bar.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_tray_icon.h"
+#include "platform/qt/super_btn.h"
 #include "signin/start_work.h"
+#include "tests/support/in_process_market.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
 
@@ -67,45 +62,35 @@ int CountRole(market::MarketServer& server, const std::string& role)
 
 // The window's controls, as the main window hands them to the program.
 struct Controls {
-    QWidget window;
-    platform::GridStore grid{7};
-    QTableView* gridView = platform::qt::CreateGridView(grid, &window);
-    platform::qt::StatusBar statusBar{&window};
-    platform::qt::Timer timer{&window};
-    platform::qt::TrayIcon trayIcon{&window};
-    platform::qt::DrawingBoard* board = new platform::qt::DrawingBoard(32, 32, &window);
-    QLabel* picture = new QLabel(&window);
-    QLabel* label1 = new QLabel(&window);
-    QLabel* label3 = new QLabel(&window);
-    QLineEdit* editBox = new QLineEdit(&window);
-    QPushButton* searchButton = new QPushButton(&window);
-    platform::qt::WindowControl windowControl{&window};
-    platform::qt::WidgetControl gridControl{gridView};
-    platform::qt::PictureBoxControl pictureControl{picture};
-    platform::qt::LabelControl label1Control{label1};
-    platform::qt::LabelControl label3Control{label3};
-    platform::qt::EditBoxControl editBoxControl{editBox};
-    platform::qt::WidgetControl searchButtonControl{searchButton};
-    platform::qt::DrawingBoardControl boardControl{board};
+    platform::qt::QtFormWindow window;
+    platform::qt::QtGrid* grid = new platform::qt::QtGrid(7, &window);
+    platform::qt::QtStatusBar* statusBar = new platform::qt::QtStatusBar(&window);
+    platform::qt::QtTimer timer{&window};
+    platform::qt::QtTrayIcon trayIcon{&window};
+    platform::qt::QtDrawingBoard* board = new platform::qt::QtDrawingBoard(32, 32, &window);
+    platform::qt::QtPictureBox* picture = new platform::qt::QtPictureBox(&window);
+    platform::qt::QtLabel* label1 = new platform::qt::QtLabel(&window);
+    platform::qt::QtLabel* label3 = new platform::qt::QtLabel(&window);
+    platform::qt::QtEditBox* editBox = new platform::qt::QtEditBox(&window);
+    platform::qt::SuperBtn* searchButton = new platform::qt::SuperBtn(QString(), &window);
 
     Controls()
     {
         window.resize(1200, 752);
-        gridView->setGeometry(10, 78, 1182, 640);
+        grid->setGeometry(10, 78, 1182, 640);
         board->hide();
         window.show();
-        高级表格1 = &grid;
-        状态条1 = &statusBar;
+        mainWindow = &window;
+        高级表格1 = grid;
+        状态条1 = statusBar;
         时钟1 = &timer;
         托盘图标1 = &trayIcon;
-        MainWindowControl = &windowControl;
-        高级表格1View = &gridControl;
-        图片框1 = &pictureControl;
-        标签1 = &label1Control;
-        标签3 = &label3Control;
-        编辑框1 = &editBoxControl;
-        超级按钮3 = &searchButtonControl;
-        画板1 = &boardControl;
+        图片框1 = picture;
+        标签1 = label1;
+        标签3 = label3;
+        编辑框1 = editBox;
+        超级按钮3 = searchButton;
+        画板1 = board;
     }
 };
 
@@ -115,7 +100,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    platform::qt::InstallQtMessageLoop();
+    platform::qt::InstallQtPlatform();
 
     const std::filesystem::path directory = "/tmp/dorvan-start-work-bench-" + std::to_string(getpid());
     std::filesystem::create_directories(directory);
@@ -132,15 +117,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "start_work_bench: the marketplace cannot listen\n");
         return 1;
     }
-    const std::string base = "market.localhost:" + std::to_string(port);
-    setenv("DORVAN_MARKETPLACE", ("http://" + base).c_str(), 1);
-    ReloadMarketplaceSetting();
+    testing_support::PointProgramAtMarket(port);
 
     // Signed in as the browser pane would be: the session's cookies in the
     // shared store, the member home page loaded.
-    const auto session = server.GetMarket().SignIn();
-    for (const auto& value : market::SetCookieValues(session, "market.localhost"))
-        platform::InternetSetCookie("http://i." + base + "/", "", value);
+    testing_support::SignInCookieStore(server);
     const platform::Text html = platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::MemberHome)));
 
     ok1Table = new platform::SqliteTable;
@@ -153,7 +134,7 @@ int main(int argc, char** argv)
     const auto start = Clock::now();
     StartWork(html);
     const double harvest = Seconds(Clock::now() - start);
-    const int rows = controls.grid.RowCount() - 1;
+    const int rows = controls.grid->RowCount() - 1;
     const int tracedAtHarvestEnd = CountRole(server, "trace");
     const size_t requests = server.Log().Count() - requestsBefore;
 

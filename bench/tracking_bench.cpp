@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTableView>
 #include <QTimer>
 
 #include <atomic>
@@ -24,16 +23,17 @@
 
 #include "common/patterns.h"
 #include "common/program_values.h"
+#include "demo/market_server.h"
+#include "demo/sessions.h"
 #include "dictionary/status_dictionary.h"
-#include "market_server.h"
 #include "platform/cookie_jar.h"
-#include "platform/grid_store.h"
 #include "platform/messages.h"
 #include "platform/program_dir.h"
-#include "platform/qt/grid_view.h"
-#include "platform/qt/message_loop.h"
+#include "platform/qt/install_qt_platform.h"
+#include "platform/qt/qt_grid.h"
 #include "platform/regex.h"
-#include "sessions.h"
+#include "tests/support/fake_grid.h"
+#include "tests/support/in_process_market.h"
 #include "tracking/logistics_lookup.h"
 #include "tracking/order_passes.h"
 #include "web/endpoints.h"
@@ -185,7 +185,10 @@ void BenchHarvest(market::MarketServer& server, const std::string& cookie)
 void BenchResponsiveness(market::MarketServer& server)
 {
     // 2,000 rows that refer to the parcels of the data set.
-    platform::GridStore& grid = *高级表格1;
+    // The grid on a live view from here on.
+    auto* view = new platform::qt::QtGrid(7);
+    platform::Grid& grid = *view;
+    高级表格1 = view;
     const auto data = server.GetMarket().Snapshot();
     while (grid.RowCount() > 1) grid.DeleteRow(1);
     for (const auto& order : data.orders)
@@ -195,7 +198,6 @@ void BenchResponsiveness(market::MarketServer& server)
             grid.SetCell(row, 0, order.id);
             grid.SetCell(row, 2, parcel.logisticsNumber);
         }
-    QTableView* view = platform::qt::CreateGridView(grid, nullptr);
     view->resize(1182, 640);
     view->show();
 
@@ -277,7 +279,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    platform::qt::InstallQtMessageLoop();
+    platform::qt::InstallQtPlatform();
 
     const std::string directory = "/tmp/dorvan-tracking-bench-" + std::to_string(getpid());
     std::system(("mkdir -p " + directory).c_str());
@@ -291,14 +293,10 @@ int main(int argc, char** argv)
     market::MarketServer server(options);
     const int port = server.Start();
     server.GetMarket().ReplaceData(ShippedOrders(1500));
-    const std::string base = "market.localhost:" + std::to_string(port);
-    setenv("DORVAN_MARKETPLACE", ("http://" + base).c_str(), 1);
-    ReloadMarketplaceSetting();
-    const auto session = server.GetMarket().SignIn();
-    for (const auto& value : market::SetCookieValues(session, "market.localhost"))
-        platform::InternetSetCookie("http://i." + base + "/", "", value);
+    testing_support::PointProgramAtMarket(port);
+    const auto session = testing_support::SignInCookieStore(server);
 
-    platform::GridStore grid(7);
+    test_support::FakeGrid grid(7);
     NullStatusBar statusBar;
     NullTimer timer;
     高级表格1 = &grid;

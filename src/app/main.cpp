@@ -1,6 +1,6 @@
 // The executable: prepares Qt (and the browser engine, which cannot use its
-// sandbox when run by root), installs the Qt message loop and sound player,
-// and hands over to StartUp.
+// sandbox when run by root), installs the Qt desktop services, and hands
+// over to StartUp.
 //
 // DORVAN_PROGRAM_DIR, when set, names the folder that stands for the
 // program directory (where Config.ini and the sellers' databases are kept),
@@ -11,8 +11,7 @@
 #include <unistd.h>
 
 #include "platform/program_dir.h"
-#include "platform/qt/message_loop.h"
-#include "platform/qt/sound_player.h"
+#include "platform/qt/install_qt_platform.h"
 #include "shell/ui/start_up.h"
 
 int main(int argc, char* argv[])
@@ -25,7 +24,6 @@ int main(int argc, char* argv[])
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    platform::qt::InstallQtMessageLoop();
-    platform::qt::InstallQtSoundPlayer();
+    platform::qt::InstallQtPlatform();
     return StartUp();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The clipboard's text, as the program holds text (code page 936). The
-// implementation belongs to the window system layer (Qt).
+// The clipboard's text, as the program holds text (code page 936).
+// Forwarded to the installed desktop (platform/desktop.h).
 #include "platform/text.h"
 
 namespace platform {

@@ -7,9 +7,6 @@
 #include "platform/cookie_jar_curl.h"
 #include "platform/cookie_lines.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -19,6 +16,9 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+
+#include "platform/atomic_file.h"
+#include "platform/user_dirs.h"
 
 namespace platform {
 namespace {
@@ -36,14 +36,8 @@ bool IsExpired(const Cookie& c, long long now) { return c.expires != 0 && c.expi
 std::string DefaultStoreFile()
 {
     if (const char* path = std::getenv("DORVAN_COOKIE_FILE")) return path;
-    std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        base = std::string(home) + "/.local/share";
-    } else {
-        return std::string();
-    }
+    const std::string base = UserDataDir();
+    if (base.empty()) return std::string();
     return base + "/dorvan/cookies.txt";
 }
 
@@ -324,8 +318,9 @@ private:
         }
     }
 
-    // Writes the store to its file through a temporary file and a rename, so
-    // a reader never sees half a file.
+    // Writes the store to its file, replaced as a whole so that a reader
+    // never sees half a file. The file holds sign-ins: only the user may
+    // read it.
     void SaveLocked()
     {
         if (filePath_.empty()) return;
@@ -334,18 +329,7 @@ private:
         std::error_code ignored;
         std::filesystem::path target(filePath_);
         if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);
-        std::string temporary = filePath_ + ".tmp" + std::to_string(static_cast<long>(getpid()));
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) return;
-        size_t written = 0;
-        while (written < text.size()) {
-            ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-            if (n <= 0) break;
-            written += static_cast<size_t>(n);
-        }
-        bool complete = written == text.size();
-        if (::close(fd) != 0) complete = false;
-        if (!complete || ::rename(temporary.c_str(), filePath_.c_str()) != 0) ::unlink(temporary.c_str());
+        ReplaceFileAtomically(filePath_, text, 0600);
     }
 
     static constexpr size_t kLockCount = CURL_LOCK_DATA_LAST;

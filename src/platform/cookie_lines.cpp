@@ -8,24 +8,6 @@
 
 namespace platform::cookie_lines {
 
-bool StartsWith(const Text& text, const Text& prefix)
-{
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(const Text& text, const Text& suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-Text TrimSpaces(const Text& text)
-{
-    size_t first = text.find_first_not_of(" \t");
-    if (first == Text::npos) return Text();
-    size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 AddressParts SplitAddress(const Text& url)
 {
     AddressParts parts;
@@ -132,24 +114,24 @@ bool ParseCookieLine(const Text& line, const AddressParts& address, long long no
         if (semicolon == Text::npos) break;
         start = semicolon + 1;
     }
-    Text pair = TrimSpaces(parts[0]);
+    Text pair(TrimBlanks(parts[0]));
     size_t equals = pair.find('=');
     Cookie& c = out.cookie;
     if (equals == Text::npos) {
         c.value = pair;  // a cookie without "=" has no name, only a value
     } else {
-        c.name = TrimSpaces(pair.substr(0, equals));
-        c.value = TrimSpaces(pair.substr(equals + 1));
+        c.name = Text(TrimBlanks(std::string_view(pair).substr(0, equals)));
+        c.value = Text(TrimBlanks(std::string_view(pair).substr(equals + 1)));
     }
     if (c.name.empty() && c.value.empty()) return false;
 
     bool hasMaxAge = false;
     c.path = DefaultPath(address.path);
     for (size_t i = 1; i < parts.size(); ++i) {
-        Text attribute = TrimSpaces(parts[i]);
+        Text attribute(TrimBlanks(parts[i]));
         size_t eq = attribute.find('=');
-        Text key = LowerAscii(TrimSpaces(attribute.substr(0, eq)));
-        Text value = eq == Text::npos ? Text() : TrimSpaces(attribute.substr(eq + 1));
+        Text key = LowerAscii(TrimBlanks(std::string_view(attribute).substr(0, eq)));
+        Text value = eq == Text::npos ? Text() : Text(TrimBlanks(std::string_view(attribute).substr(eq + 1)));
         if (key == "expires" && !hasMaxAge) {
             time_t when = curl_getdate(value.c_str(), nullptr);
             if (when != -1) {

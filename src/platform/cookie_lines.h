@@ -6,11 +6,6 @@
 
 namespace platform::cookie_lines {
 
-bool StartsWith(const Text& text, const Text& prefix);
-bool EndsWith(const Text& text, const Text& suffix);
-// Without spaces and tabs at both ends.
-Text TrimSpaces(const Text& text);
-
 // Host (lower-case, without port) and path (without query) of an address.
 struct AddressParts {
     Text host;

@@ -1,6 +1,6 @@
 #pragma once
-// The message box and the input box. The implementation belongs to the
-// window system layer (Qt); both are modal and return when closed.
+// The message box and the input box, both modal; they return when closed.
+// Forwarded to the installed desktop (platform/desktop.h).
 #include "platform/text.h"
 
 namespace platform {

@@ -1,5 +1,4 @@
-// The message-loop calls of window-less code, forwarded to the loop the Qt
-// layer installs, and the end-of-program routine.
+// The end-of-program routine.
 #include "platform/messages.h"
 
 #include <atomic>
@@ -14,8 +13,6 @@
 namespace platform {
 
 namespace {
-
-std::atomic<MessageLoop*> installedLoop{nullptr};
 
 // The end-of-program routine and whether it has run. The first caller runs
 // it; callers on other threads wait until it has finished; a call from inside
@@ -35,37 +32,6 @@ EndOfProgram& EndState() {
 }
 
 }  // namespace
-
-void SetMessageLoop(MessageLoop* loop) { installedLoop.store(loop); }
-
-void ProcessPendingMessages() {
-    if (MessageLoop* loop = installedLoop.load()) loop->ProcessPendingMessages();
-}
-
-void WaitWhileProcessing(int milliseconds) {
-    if (MessageLoop* loop = installedLoop.load()) {
-        loop->WaitWhileProcessing(milliseconds);
-    } else if (milliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-}
-
-void PostToUiThread(std::function<void()> task) {
-    if (!task) return;
-    if (MessageLoop* loop = installedLoop.load()) {
-        loop->PostToUiThread(std::move(task));
-        return;
-    }
-    try {
-        task();
-    } catch (...) {
-    }
-}
-
-bool IsUiThread() {
-    MessageLoop* loop = installedLoop.load();
-    return loop == nullptr || loop->IsUiThread();
-}
 
 void SetEndOfProgramRoutine(void (*routine)()) {
     EndOfProgram& state = EndState();

@@ -1,24 +1,12 @@
 #pragma once
-// The window message loop as window-less code sees it. The Qt layer installs
-// the real loop with SetMessageLoop; until then the calls do nothing (waits
-// still wait), so routines run unchanged in tests without windows.
+// The window message loop as window-less code sees it, forwarded to the
+// installed desktop (platform/desktop.h); without one the calls do nothing
+// (waits still wait, posted tasks run at once), so routines run unchanged in
+// tests without windows. And the end-of-program routine.
 #include <functional>
 
 namespace platform {
 
-class MessageLoop {
-public:
-    virtual ~MessageLoop() = default;
-    // Handles the window messages that are waiting, then returns.
-    virtual void ProcessPendingMessages() = 0;
-    // Waits `milliseconds` while window messages keep being handled.
-    virtual void WaitWhileProcessing(int milliseconds) = 0;
-    // Runs `task` on the user-interface thread soon (from any thread).
-    virtual void PostToUiThread(std::function<void()> task) = 0;
-    virtual bool IsUiThread() const = 0;
-};
-
-void SetMessageLoop(MessageLoop* loop);
 void ProcessPendingMessages();
 void WaitWhileProcessing(int milliseconds);
 void PostToUiThread(std::function<void()> task);

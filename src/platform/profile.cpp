@@ -1,9 +1,7 @@
 #include "platform/profile.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -11,13 +9,20 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/atomic_file.h"
+#include "platform/ini_lines.h"
+
 namespace platform {
 namespace {
 
 struct Line {
     std::string text;    // without its line end
-    std::string ending;  // "\r\n", "\n" or "" for a last line without one
+    std::string ending;  // "\r\n", "\n", "\r" or "" for a last line without one
 };
+
+// Any line starting with "[" names a section (up to its first "]"); only
+// ";" starts a comment; spaces and tabs around names and values are blanks.
+constexpr IniRules kProfileRules{" \t", ";", false};
 
 std::string FileName(const Text& path) { return Utf8FromGbk(path); }
 
@@ -33,33 +38,9 @@ std::optional<std::string> ReadWholeFile(const Text& path)
 std::vector<Line> SplitLines(const std::string& content)
 {
     std::vector<Line> lines;
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t newline = content.find('\n', start);
-        Line line;
-        if (newline == std::string::npos) {
-            line.text = content.substr(start);
-            start = content.size();
-        } else {
-            line.text = content.substr(start, newline - start);
-            line.ending = "\n";
-            start = newline + 1;
-        }
-        if (!line.text.empty() && line.text.back() == '\r') {
-            line.text.pop_back();
-            line.ending = line.ending.empty() ? "\r" : "\r\n";
-        }
-        lines.push_back(std::move(line));
-    }
+    for (const IniLineText& line : SplitIniLines(content))
+        lines.push_back({std::string(line.text), std::string(line.ending)});
     return lines;
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    size_t begin = 0, end = s.size();
-    while (begin < end && (s[begin] == ' ' || s[begin] == '\t')) ++begin;
-    while (end > begin && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
-    return s.substr(begin, end - begin);
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -70,32 +51,21 @@ bool SameName(std::string_view a, std::string_view b)
 // The section name of a "[name]" line, or nothing for other lines.
 std::optional<std::string> SectionOf(const std::string& lineText)
 {
-    std::string_view s = TrimBlanks(lineText);
-    if (s.empty() || s.front() != '[') return std::nullopt;
-    s.remove_prefix(1);
-    size_t close = s.find(']');
-    if (close != std::string_view::npos) s = s.substr(0, close);
-    return std::string(TrimBlanks(s));
-}
-
-bool IsComment(const std::string& lineText)
-{
-    std::string_view s = TrimBlanks(lineText);
-    return !s.empty() && s.front() == ';';
+    const IniLine line = ReadIniLine(lineText, kProfileRules);
+    if (line.kind != IniLine::Kind::Section) return std::nullopt;
+    return std::string(line.name);
 }
 
 // Key and value of a "key=value" line.
 std::optional<std::pair<std::string, std::string>> EntryOf(const std::string& lineText)
 {
-    if (IsComment(lineText)) return std::nullopt;
-    size_t equals = lineText.find('=');
-    if (equals == std::string::npos) return std::nullopt;
-    std::string key(TrimBlanks(std::string_view(lineText).substr(0, equals)));
-    std::string_view value = TrimBlanks(std::string_view(lineText).substr(equals + 1));
+    const IniLine line = ReadIniLine(lineText, kProfileRules);
+    if (line.kind != IniLine::Kind::Entry) return std::nullopt;
+    std::string_view value = line.value;
     // One pair of matching quotes around a value is taken off.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return std::make_pair(std::move(key), std::string(value));
+    return std::make_pair(std::string(line.name), std::string(value));
 }
 
 Text DropLeadingControls(const Text& text)
@@ -110,27 +80,12 @@ Text DropLeadingControls(const Text& text)
 }
 
 std::mutex writeMutex;
-std::atomic<unsigned> tempCounter{0};
 
+// New files get the usual permissions (less the umask), as a file the
+// program creates with the C library's functions would.
 bool ReplaceFile(const Text& path, const std::string& content)
 {
-    std::string target = FileName(path);
-    std::string temp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(tempCounter++);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileAtomically(FileName(path), content, 0666);
 }
 
 }  // namespace

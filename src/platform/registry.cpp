@@ -18,18 +18,19 @@
 #include "platform/registry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/ini_lines.h"
+#include "platform/user_dirs.h"
 
 namespace platform {
 
@@ -46,20 +47,7 @@ std::string localMachineFileSetting;  // empty: the default location
 // ------------------------------------------------------------ file names
 
 std::string DefaultCurrentUserFile() {
-    std::string configHome;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        configHome = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-        configHome = std::string(home) + "/.config";
-    } else {
-        struct passwd entry {};
-        struct passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-            found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-            configHome = std::string(found->pw_dir) + "/.config";
-        }
-    }
+    const std::string configHome = UserConfigDir();
     if (configHome.empty()) return {};
     return configHome + "/dorvan/registry-hkcu.ini";
 }
@@ -95,13 +83,14 @@ Text KeyForm(std::string_view key) {
     }
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Hive files may come with CR LF line ends from another system; the
+// carriage return stays part of a line and is a blank like a space.
+constexpr std::string_view kBlanks = " \t\r";
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+std::string_view Trimmed(std::string_view text) { return TrimBlanks(text, kBlanks); }
+
+// A key line must be whole ("[" key "]"); ";" and "#" start comments.
+constexpr IniRules kHiveRules{kBlanks, ";#", true};
 
 enum class Part { Key, Name, Data };
 
@@ -188,30 +177,26 @@ struct Hive {
 Line ParsedLine(std::string_view raw) {
     Line line;
     line.raw = std::string(raw);
-    const std::string_view text = Trimmed(raw);
-    if (text.empty() || text.front() == ';' || text.front() == '#') return line;
-    if (text.front() == '[') {
-        if (text.back() != ']' || text.size() < 2) return line;
+    const IniLine read = ReadIniLine(raw, kHiveRules);
+    if (read.kind == IniLine::Kind::Section) {
         line.kind = Line::Kind::Key;
-        line.key = KeyForm(Unescaped(Trimmed(text.substr(1, text.size() - 2))));
-        return line;
+        line.key = KeyForm(Unescaped(read.name));
+    } else if (read.kind == IniLine::Kind::Entry) {
+        line.kind = Line::Kind::Value;
+        line.name = LowerAscii(Unescaped(read.name));
+        line.data = std::string(read.value);
     }
-    const size_t equals = text.find('=');
-    if (equals == std::string_view::npos) return line;
-    line.kind = Line::Kind::Value;
-    line.name = LowerAscii(Unescaped(Trimmed(text.substr(0, equals))));
-    line.data = std::string(Trimmed(text.substr(equals + 1)));
     return line;
 }
 
 Hive ParsedHive(std::string_view content) {
     Hive hive;
-    while (!content.empty()) {
-        const size_t end = content.find('\n');
-        const std::string_view raw = content.substr(0, end);
+    for (const IniLineText& text : SplitIniLines(content)) {
+        // A line keeps its carriage return; every line is written back with
+        // a line feed after it.
+        std::string raw(text.text);
+        if (!text.ending.empty() && text.ending.front() == '\r') raw += '\r';
         hive.lines.push_back(ParsedLine(raw));
-        if (end == std::string_view::npos) break;
-        content.remove_prefix(end + 1);
     }
     return hive;
 }
@@ -288,18 +273,7 @@ ReadResult ReadFile(const std::string& path, std::string& content) {
     return result;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t count = ::write(fd, content.data(), content.size());
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        content.remove_prefix(static_cast<size_t>(count));
-    }
-    return true;
-}
-
-// Writes a temporary file beside `path` and renames it over `path`, so a
-// reader sees either the old or the new content, never a part of it.
+// Writes the hive file anew, creating its folders when missing.
 bool ReplaceFile(const std::string& path, std::string_view content) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -307,16 +281,7 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
         std::filesystem::create_directories(folder, error);
         if (error) return false;
     }
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileAtomically(path, content);
 }
 
 std::optional<std::string> ValueData(RegistryHive hive, const Text& key, const Text& valueName) {

@@ -141,6 +141,27 @@ int FindNoCase(std::string_view text, std::string_view what, int start)
 
 bool Contains(std::string_view text, std::string_view what) { return Find(text, what) > 0; }
 
+int FindLast(std::string_view text, std::string_view what)
+{
+    if (what.empty()) return -1;
+    int last = -1;
+    for (size_t i = 0; i + what.size() <= text.size(); i += UnitLength(text, i)) {
+        if (MatchesAt(text, i, what, false)) last = static_cast<int>(i) + 1;
+    }
+    return last;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 Text Trim(std::string_view text)
 {
     size_t begin = 0;
@@ -160,6 +181,14 @@ Text Trim(std::string_view text)
         if (!space) end = i;
     }
     return Text(text.substr(begin, end - begin));
+}
+
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks)
+{
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return text.substr(text.size());
+    const size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
 }
 
 Text RemoveSpaces(std::string_view text)

@@ -24,10 +24,25 @@ int Find(std::string_view text, std::string_view what, int start = 1);
 // As Find, with ASCII letters compared without regard to case.
 int FindNoCase(std::string_view text, std::string_view what, int start = 1);
 bool Contains(std::string_view text, std::string_view what);
+// Last occurrence of `what` (the one a repeated Find from one past each
+// match ends on), or -1.
+int FindLast(std::string_view text, std::string_view what);
+
+// Plain byte comparisons of the text's first or last bytes. They do not look
+// at character boundaries; with a prefix or suffix that begins with an ASCII
+// byte below 0x40 (".", "=", "/", "#" ...) that never matters, as no trail
+// byte of a double-byte character is below 0x40.
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool EndsWith(std::string_view text, std::string_view suffix);
 
 // ASCII spaces and the full-width space (A1 A1) removed at both ends only;
 // tabs, CR and LF stay.
 Text Trim(std::string_view text);
+// The blanks of file formats (INI lines, cookie lines) removed at both ends:
+// the given ASCII bytes, spaces and tabs unless told otherwise. No trail byte
+// of a double-byte character is an ASCII space or control byte, so this is
+// safe on code page 936 text. The result is a view into `text`.
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " \t");
 // Every ASCII space and every full-width space removed, also inside.
 Text RemoveSpaces(std::string_view text);
 

@@ -1,10 +1,10 @@
 #pragma once
-// The controls of the main window that the sign-in routines dress and show:
-// the window itself (caption, icon), labels, the edit box and buttons of the
-// order search, the picture box, the drawing board on which the window icon
-// is composed, and the visibility of the order grid's view. The Qt layer
-// implements them on real widgets; tests may put simple stand-ins in their
-// place. All of them are used on the user-interface thread.
+// The kinds of window controls that window-less routines dress and show:
+// any control's visibility, labels and one-line edit boxes, picture boxes,
+// drawing boards, and a window's caption and icon. The Qt layer implements
+// them on real widgets (platform/qt/qt_controls.h); tests may put simple
+// stand-ins in their place. All of them are used on the user-interface
+// thread.
 #include "platform/text.h"
 
 namespace platform {
@@ -34,7 +34,7 @@ public:
 
 // A drawing board: a canvas of fixed size that pictures and text are drawn
 // on and that is read back as a bitmap.
-class DrawingBoardControl : public Control {
+class DrawingBoard : public Control {
 public:
     // The board's picture property (its background picture): empty unless
     // one was set.

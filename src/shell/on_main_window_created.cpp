@@ -4,12 +4,15 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/visual_style.h"
-#include "shell/main_window_created.h"
+#include "shell/on_main_window_created.h"
+#include "shell/query_ie_major_version.h"
+#include "shell/set_up_order_grid_columns.h"
 
 namespace {
 
 // Feature-control keys of the embedded browser; the program's file name is
 // appended to each and becomes the value name.
+// Nothing on this platform reads these values back; they are written for the record, as the program always has.
 const platform::Text kGpuRenderingKey =
     "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_GPU_RENDERING\\";
 const platform::Text kBrowserEmulationKey =
@@ -25,11 +28,7 @@ constexpr std::uint32_t kEmulateIe8 = 8888;
 // write changes nothing and is not reported.
 void WriteCurrentUserDword(const platform::Text& path, std::uint32_t data)
 {
-    int lastBackslash = -1;
-    for (int found = platform::Find(path, "\\"); found > 0;
-         found = platform::Find(path, "\\", found + 1)) {
-        lastBackslash = found;
-    }
+    const int lastBackslash = platform::FindLast(path, "\\");
     if (lastBackslash < 0) return;
     const platform::Text key = platform::Left(path, lastBackslash - 1);
     const platform::Text valueName =

@@ -1,6 +1,6 @@
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "shell/main_window_created.h"
+#include "shell/query_ie_major_version.h"
 
 namespace {
 const platform::Text kInternetExplorerKey = "SOFTWARE\\Microsoft\\Internet Explorer";

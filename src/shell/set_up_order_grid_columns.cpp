@@ -1,7 +1,7 @@
 #include <array>
 
 #include "common/program_values.h"
-#include "shell/main_window_created.h"
+#include "shell/set_up_order_grid_columns.h"
 #include "shell/shell_texts.h"
 
 void SetUpOrderGridColumns()

@@ -5,7 +5,7 @@
 #include "common/program_values.h"
 #include "platform/window_controls.h"
 #include "signin/signin_texts.h"
-#include "signin/start_work.h"
+#include "signin/icon_picture.h"
 #include "signin/window_icon.h"
 
 namespace {
@@ -36,5 +36,5 @@ void BuildWindowIcon()
     // composed; without one the composed picture stays as it is.
     画板1->DrawPicture(画板1->Picture(), 0, 0, kIconSide, kIconSide);
     const platform::ByteArray icon = IconFileFromBitmap(画板1->Bitmap24());
-    if (MainWindowControl != nullptr) MainWindowControl->SetIconBytes(icon);
+    if (mainWindow != nullptr) mainWindow->SetIconBytes(icon);
 }

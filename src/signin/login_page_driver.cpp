@@ -51,7 +51,7 @@ void SwapPaneForGrid()
 {
     WriteStatus(texts::kSignedInReading);
     超文本浏览框1->SetVisible(false);
-    if (高级表格1View != nullptr) 高级表格1View->SetVisible(true);
+    if (高级表格1 != nullptr) 高级表格1->SetVisible(true);
 }
 
 }  // namespace

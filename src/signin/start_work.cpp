@@ -5,28 +5,27 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/window_controls.h"
+#include "signin/icon_picture.h"
 #include "signin/seller_database.h"
 #include "signin/seller_identity.h"
 #include "signin/signin_texts.h"
 #include "tracking/order_passes.h"
+#include "tracking/order_tables.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
 
 namespace {
 
-const platform::Text kCreateOk1 = "create table OK1 (ID text(30) primary key,NAME text(50))";
-const platform::Text kCreateOk2 = "create table OK2 (ID text(30) primary key,NAME text(50))";
-
 // Tray icon, tray tip, avatar picture, label and caption, in this order.
 void DressWindowForSeller()
 {
     if (托盘图标1 != nullptr) {
-        if (MainWindowControl != nullptr) 托盘图标1->SetIconBytes(MainWindowControl->IconBytes());
+        if (mainWindow != nullptr) 托盘图标1->SetIconBytes(mainWindow->IconBytes());
         托盘图标1->SetTip(sellerNick);
     }
     if (图片框1 != nullptr) 图片框1->SetPictureBytes(sellerAvatar);
     if (标签1 != nullptr) 标签1->SetText(sellerNick);
-    if (MainWindowControl != nullptr) MainWindowControl->SetCaption(sellerNick);
+    if (mainWindow != nullptr) mainWindow->SetCaption(sellerNick);
 }
 
 // Deletes the seller's old database file. A file that cannot be deleted, or
@@ -46,8 +45,8 @@ void OpenSellerDatabase(const platform::Text& path)
 {
     if (orderDb == nullptr) return;
     orderDb->Open(path);
-    orderDb->Execute(kCreateOk1);
-    orderDb->Execute(kCreateOk2);
+    orderDb->Execute(CreateOrderTableStatement("OK1"));
+    orderDb->Execute(CreateOrderTableStatement("OK2"));
     if (ok1Table != nullptr) ok1Table->Open(*orderDb, "OK1");
     if (ok2Table != nullptr) ok2Table->Open(*orderDb, "OK2");
 }

@@ -11,11 +11,3 @@
 // does nothing. A seller-centre reply without avatar ends the program; so
 // does a seller already taken by another running copy, after a message.
 void StartWork(const platform::Text& html);
-
-// Composes the icon picture on 画板1: the avatar (sellerAvatar) scaled to
-// 32 × 32, and over it "物流" in red with a one-pixel white outline.
-void ComposeIconPicture();
-
-// Makes the 3262-byte window icon from the current picture of 画板1 and
-// sets it as MainWindow's icon.
-void BuildWindowIcon();

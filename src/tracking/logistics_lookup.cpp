@@ -25,9 +25,9 @@ bool RaisesUpdateNotice(const platform::Text& word)
     return word == texts::kRefused || word == texts::kSignedByAgent || word == texts::kDelivering;
 }
 
-void RaiseUpdateNotice(platform::RowId row)
+void RaiseUpdateNotice(platform::RowId rowId)
 {
-    int index = 高级表格1->RowOfId(row);
+    int index = 高级表格1->RowOfId(rowId);
     if (index < 0) return;
     高级表格1->SetCurrentCell(index, 1);
     if (托盘图标1 != nullptr)
@@ -51,19 +51,19 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
     return numbers;
 }
 
-void TraceRow(platform::RowId row)
+void TraceRow(platform::RowId rowId)
 {
     if (traceLock == nullptr || 高级表格1 == nullptr) return;
     platform::LockHolder hold(*traceLock);
     platform::GridStore& grid = *高级表格1;
 
-    const platform::Text logisticsNumber = grid.CellOfId(row, 2);
+    const platform::Text logisticsNumber = grid.CellOfId(rowId, 2);
     const platform::Text reply = platform::TextOfBytes(
         FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
 
     const auto waybills = platform::AllMatches(patterns::kWaybill, reply);
     if (waybills.empty()) return;
-    grid.SetCellOfId(row, 3, waybills.front()[2] + waybills.front()[1]);
+    grid.SetCellOfId(rowId, 3, waybills.front()[2] + waybills.front()[1]);
 
     const auto events = platform::AllMatches(patterns::kEvent, reply);
     if (events.empty()) return;
@@ -73,20 +73,20 @@ void TraceRow(platform::RowId row)
 
     platform::Text word = LookUpStatusWord(latest[1]);
     if (auto colour = ColourOfStatusWord(word)) {
-        grid.SetBackgroundOfId(row, 0, kLastColumn, *colour);
+        grid.SetBackgroundOfId(rowId, 0, kLastColumn, *colour);
     } else {
         word = texts::kInTransit;
     }
     if ((word == texts::kInTransit || word == texts::kShipped) &&
         IsOverTwoDaysOld(eventTime, std::time(nullptr)))
-        grid.SetBackgroundOfId(row, 0, kLastColumn, status_colours::kOverdue);
+        grid.SetBackgroundOfId(rowId, 0, kLastColumn, status_colours::kOverdue);
 
-    const platform::Text shownBefore = grid.CellOfId(row, 4);
-    if (shownBefore != word && !shownBefore.empty() && RaisesUpdateNotice(word)) RaiseUpdateNotice(row);
+    const platform::Text shownBefore = grid.CellOfId(rowId, 4);
+    if (shownBefore != word && !shownBefore.empty() && RaisesUpdateNotice(word)) RaiseUpdateNotice(rowId);
 
-    grid.SetCellOfId(row, 4, word);
-    grid.SetCellOfId(row, 5, eventTime);
-    grid.SetCellOfId(row, 6, description);
+    grid.SetCellOfId(rowId, 4, word);
+    grid.SetCellOfId(rowId, 5, eventTime);
+    grid.SetCellOfId(rowId, 6, description);
 }
 
 void TraceThread(int rowId)
@@ -94,10 +94,10 @@ void TraceThread(int rowId)
     TraceRow(static_cast<platform::RowId>(rowId));
 }
 
-void StartTraceThread(int row)
+void StartTraceThread(int gridRow)
 {
     if (高级表格1 == nullptr) return;
-    platform::RowId id = 高级表格1->IdOfRow(row);
+    platform::RowId id = 高级表格1->IdOfRow(gridRow);
     if (id == platform::kNoRow || id > static_cast<platform::RowId>(INT32_MAX)) return;
     platform::StartThread(TraceThread, static_cast<int>(id));
 }

@@ -14,9 +14,10 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber);
 // update notice. The row is named by its identity, so the lookup reaches the
 // row it was started for even when rows were inserted above it meanwhile; a
 // row deleted meanwhile is left alone. Holds traceLock from first to last step.
-void TraceRow(platform::RowId row);
+void TraceRow(platform::RowId rowId);
 // Worker-thread entry: traces the row whose identity is `rowId`.
 void TraceThread(int rowId);
-// Starts a worker thread on TraceThread for grid row `row` (its index now);
-// nobody waits for the thread, and a failure to start it is ignored.
-void StartTraceThread(int row);
+// Starts a worker thread on TraceThread for the grid row whose index is now
+// `gridRow`; nobody waits for the thread, and a failure to start it is
+// ignored.
+void StartTraceThread(int gridRow);

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/regex.h"
 #include "tracking/logistics_lookup.h"
+#include "tracking/order_tables.h"
 #include "tracking/refresh.h"
 #include "tracking/sold_orders_query.h"
 #include "tracking/tracking_texts.h"
@@ -19,13 +20,11 @@ int logisticsRetryWaitMs = 2000;
 
 namespace {
 
-constexpr int kPostMethod = 1;
-
 using FormBody = platform::Text (*)(int page);
 
 platform::Text RequestSoldOrders(FormBody body, int page)
 {
-    return platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trade), kPostMethod, body(page)));
+    return platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page)));
 }
 
 // The page count read from page 1, or -1 when the reply holds no paging
@@ -129,7 +128,7 @@ void EmptyOk2()
     platform::ProcessPendingMessages();
     orderDb->Execute("DROP TABLE OK2");
     platform::ProcessPendingMessages();
-    orderDb->Execute("create table OK2 (ID text(30) primary key,NAME text(50))");
+    orderDb->Execute(CreateOrderTableStatement("OK2"));
     ok2Table->Open(*orderDb, "OK2");
     platform::ProcessPendingMessages();
 }

@@ -19,9 +19,10 @@ platform::Text HeaderBlock(const platform::Text& url)
 
 // The exchange step by step: internet handle, connection, request, send,
 // the body in chunks, and the handles closed in reverse order.
-platform::ByteArray Exchange(const platform::Text& url, int method, const platform::Text& formBody)
+platform::ByteArray Exchange(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
 {
-    const platform::Text verb = method == 1 ? "POST" : "GET";
+    const bool post = method == RequestMethod::Post;
+    const platform::Text verb = post ? "POST" : "GET";
     const bool secure = platform::LowerAscii(platform::Left(url, 5)) == "https";
 
     platform::InternetHandle* internet = platform::InternetOpen(DefaultUserAgent);
@@ -43,7 +44,7 @@ platform::ByteArray Exchange(const platform::Text& url, int method, const platfo
     }
 
     const platform::Text headers = HeaderBlock(url);
-    platform::HttpSendRequest(request, headers, method == 1 ? formBody : platform::Text());
+    platform::HttpSendRequest(request, headers, post ? formBody : platform::Text());
 
     platform::ByteArray body;
     for (;;) {
@@ -61,7 +62,7 @@ platform::ByteArray Exchange(const platform::Text& url, int method, const platfo
 
 }  // namespace
 
-platform::ByteArray FetchPage(const platform::Text& url, int method, const platform::Text& formBody)
+platform::ByteArray FetchPage(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
 {
     try {
         return Exchange(url, method, formBody);

@@ -6,7 +6,12 @@
 
 inline const platform::Text DefaultUserAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 
-// Requests `url` (method 0 GET, 1 POST with `formBody` as the body, byte for
+// The request method; the numbers are the ones the request routine has
+// always taken (0 GET, 1 POST).
+enum class RequestMethod { Get = 0, Post = 1 };
+
+// Requests `url` (a GET, or a POST with `formBody` as the body, byte for
 // byte) and returns the reply body unconverted, whatever the status; empty
 // when the exchange produced nothing. Callable from any thread.
-platform::ByteArray FetchPage(const platform::Text& url, int method = 0, const platform::Text& formBody = {});
+platform::ByteArray FetchPage(const platform::Text& url, RequestMethod method = RequestMethod::Get,
+                              const platform::Text& formBody = {});

@@ -31,10 +31,7 @@ platform::Text HostOfUrl(const Text& url, bool lastTwoLabels, bool keepPort)
 int PortOfUrl(const Text& url)
 {
     Text host = HostOfUrl(url, false, true);
-    int lastColon = -1;
-    for (int found = platform::Find(host, ":"); found > 0; found = platform::Find(host, ":", found + 1)) {
-        lastColon = found;
-    }
+    const int lastColon = platform::FindLast(host, ":");
     if (lastColon > 0) {
         Text digits = platform::Middle(host, lastColon + 1, static_cast<int>(host.size()));
         // Only leading decimal digits make the number: no sign, no spaces.

@@ -22,7 +22,7 @@
 
 #include "../support/loopback_http_server.h"
 #include "platform/browser_pane.h"
-#include "platform/qt/browser_pane.h"
+#include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/page_script_object.h"
 #include "platform/text.h"
 
@@ -145,9 +145,9 @@ protected:
 
     std::shared_ptr<QtBrowserPane> MakePane()
     {
-        auto pane = std::make_shared<QtBrowserPane>(profile_.get(), window_.get());
-        pane->View()->setGeometry(0, 0, 800, 600);
-        pane->View()->show();
+        auto pane = QtBrowserPane::MakeShared(profile_.get(), window_.get());
+        pane->setGeometry(0, 0, 800, 600);
+        pane->show();
         return pane;
     }
 
@@ -299,7 +299,7 @@ TEST_F(BrowserPaneTest, TheBrowserKeepsWorkingWhileAHandlerWaits)
         QEventLoop wait;
         answer->wait = &wait;
         QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-        pane_->View()->page()->runJavaScript(QStringLiteral("1"), [answer](const QVariant&) {
+        pane_->page()->runJavaScript(QStringLiteral("1"), [answer](const QVariant&) {
             answer->arrived = true;
             if (answer->wait) answer->wait->quit();
         });
@@ -315,7 +315,7 @@ TEST_F(BrowserPaneTest, TheBrowserKeepsWorkingWhileAHandlerWaits)
 // user-interface thread runs) get their answers too.
 TEST_F(BrowserPaneTest, ScriptCallsAnswerWhenMadeFromAQueuedCall)
 {
-    QWebEngineView* view = QtBrowserPane::CreateView(profile_.get(), window_.get());
+    QWebEngineView* view = new QtBrowserPane(profile_.get(), window_.get());
     view->setGeometry(0, 0, 800, 600);
     view->show();
     Text title;
@@ -409,11 +409,11 @@ TEST_F(BrowserPaneTest, CopyIsHiddenSharesTheProfileAndCarriesTheHandlers)
     Load("/cookie/set");
 
     std::shared_ptr<BrowserPane> copy = pane_->MakeCopy();
-    auto* copyView = static_cast<QtBrowserPane*>(copy.get())->View();
+    auto* copyView = static_cast<QtBrowserPane*>(copy.get());
     ASSERT_NE(copyView, nullptr);
     EXPECT_FALSE(copy->IsVisible());
     EXPECT_EQ(copyView->parentWidget(), window_.get());
-    EXPECT_EQ(copyView->geometry(), pane_->View()->geometry());
+    EXPECT_EQ(copyView->geometry(), pane_->geometry());
 
     // The copied handlers are the original's: they report the original's
     // address, so the copy is recognised by its own.
@@ -442,35 +442,32 @@ TEST_F(BrowserPaneTest, AHandlerMayDestroyItsOwnPane)
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(BrowserPaneTest, WrapsAViewItsOwnerKeeps)
+TEST_F(BrowserPaneTest, StacksAndShowsAsItsSiblingsAllow)
 {
-    QWebEngineView* view = QtBrowserPane::CreateView(profile_.get(), window_.get());
-    view->setGeometry(0, 0, 800, 600);
-    view->show();
+    pane_ = MakePane();
     auto* title = new QLabel(QStringLiteral("title bar"), window_.get());
     title->show();
-    {
-        QtBrowserPane pane(view);
-        RecordNotices(pane, log_);
-        pane.Navigate(Url("/final"));
-        ASSERT_TRUE(WaitFor([&] { return Has(log_, "complete " + Url("/final")); }));
+    auto* status = new QLabel(QStringLiteral("status bar"), window_.get());
+    status->show();
+    const auto children = [this] { return window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
 
-        pane.SendToBottom();
-        EXPECT_EQ(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first(), view);
-        pane.BringToTop();
-        EXPECT_EQ(window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).last(), view);
-        pane.SetVisible(false);
-        EXPECT_FALSE(pane.IsVisible());
-        pane.SetVisible(true);
-        EXPECT_TRUE(pane.IsVisible());
-    }
-    // The view outlives the pane and keeps working, without notices.
-    log_.clear();
-    bool loaded = false;
-    QObject::connect(view, &QWebEngineView::loadFinished, [&loaded](bool ok) { loaded = ok; });
-    view->setUrl(QUrl(QString::fromStdString(Url("/sentinel"))));
-    ASSERT_TRUE(WaitFor([&] { return loaded; }));
-    EXPECT_TRUE(log_.empty());
+    pane_->SendToBottom();
+    EXPECT_EQ(children().first(), pane_.get());
+    pane_->BringToTop();
+    EXPECT_EQ(children().last(), pane_.get());
+
+    // Siblings kept in front stay there, in their order.
+    pane_->KeepInFront({title, status});
+    pane_->SendToBottom();
+    pane_->BringToTop();
+    const auto stacked = children();
+    EXPECT_EQ(stacked.indexOf(pane_.get()), stacked.size() - 3);
+    EXPECT_EQ(stacked.last(), status);
+
+    pane_->SetVisible(false);
+    EXPECT_FALSE(pane_->IsVisible());
+    pane_->SetVisible(true);
+    EXPECT_TRUE(pane_->IsVisible());
 }
 
 }  // namespace

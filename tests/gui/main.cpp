@@ -1,10 +1,13 @@
 // Entry of the widget tests: one QApplication for every test, created before
-// Qt WebEngine is touched.
+// Qt WebEngine is touched, with the Qt desktop services installed as the
+// program installs them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+
+#include "platform/qt/install_qt_platform.h"
 
 int main(int argc, char** argv) {
     // Chromium refuses to run as root with its sandbox, and there is no GPU
@@ -14,6 +17,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    platform::qt::InstallQtPlatform();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

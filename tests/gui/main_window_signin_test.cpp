@@ -16,10 +16,12 @@
 #include "common/program_values.h"
 #include "platform/browser_pane.h"
 #include "platform/grid_store.h"
-#include "platform/qt/drawing_board.h"
+#include "platform/qt/qt_drawing_board.h"
 #include "platform/qt/shape_box.h"
-#include "platform/qt/status_bar.h"
-#include "platform/qt/timer.h"
+#include "platform/qt/qt_browser_pane.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_status_bar.h"
+#include "platform/qt/qt_timer.h"
 #include "platform/registry.h"
 #include "platform/window_controls.h"
 #include "shell/ui/main_window.h"
@@ -39,8 +41,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-        grid_ = std::make_unique<platform::GridStore>(7);
-        window_ = std::make_unique<MainWindow>(*grid_);
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -48,7 +49,6 @@ protected:
     void TearDown() override
     {
         window_.reset();
-        grid_.reset();
         platform::SetRegistryFiles("", "");
         unsetenv("DORVAN_MARKETPLACE");
         ReloadMarketplaceSetting();
@@ -60,7 +60,6 @@ protected:
     int StackIndex(QWidget* widget) const { return window_->children().indexOf(widget); }
 
     std::filesystem::path folder_;
-    std::unique_ptr<platform::GridStore> grid_;
     std::unique_ptr<MainWindow> window_;
 };
 
@@ -70,8 +69,8 @@ TEST_F(MainWindowSignInTest, ControlsAreHandedOverAndWithdrawn)
     EXPECT_TRUE(超文本浏览框1->OnBeforeNavigate);
     EXPECT_TRUE(超文本浏览框1->OnDownloadComplete);
     EXPECT_TRUE(超文本浏览框1->OnNewWindow);
-    ASSERT_NE(MainWindowControl, nullptr);
-    ASSERT_NE(高级表格1View, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_NE(高级表格1, nullptr);
     ASSERT_NE(图片框1, nullptr);
     ASSERT_NE(标签1, nullptr);
     ASSERT_NE(标签3, nullptr);
@@ -80,11 +79,11 @@ TEST_F(MainWindowSignInTest, ControlsAreHandedOverAndWithdrawn)
     ASSERT_NE(画板1, nullptr);
 
     // Each value works on its own widget.
-    高级表格1View->SetVisible(true);
+    高级表格1->SetVisible(true);
     EXPECT_FALSE(window_->高级表格1()->isHidden());
     标签1->SetText(platform::GbkFromUtf8("演示小店"));
     EXPECT_EQ(window_->标签1()->text(), QStringLiteral("演示小店"));
-    MainWindowControl->SetCaption(platform::GbkFromUtf8("演示小店"));
+    mainWindow->SetCaption(platform::GbkFromUtf8("演示小店"));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("演示小店"));
     for (platform::Control* control : {static_cast<platform::Control*>(标签3),
                                        static_cast<platform::Control*>(编辑框1), 超级按钮3})
@@ -95,8 +94,8 @@ TEST_F(MainWindowSignInTest, ControlsAreHandedOverAndWithdrawn)
 
     window_.reset();
     EXPECT_EQ(超文本浏览框1, nullptr);
-    EXPECT_EQ(MainWindowControl, nullptr);
-    EXPECT_EQ(高级表格1View, nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(高级表格1, nullptr);
     EXPECT_EQ(图片框1, nullptr);
     EXPECT_EQ(标签1, nullptr);
     EXPECT_EQ(标签3, nullptr);

@@ -23,15 +23,16 @@
 #include <vector>
 
 #include "common/program_values.h"
-#include "platform/grid_store.h"
-#include "platform/qt/browser_pane_page.h"
 #include "platform/messages.h"
-#include "platform/qt/drawing_board.h"
+#include "platform/qt/qt_browser_pane.h"
+#include "platform/qt/qt_browser_pane_page.h"
+#include "platform/qt/qt_drawing_board.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_status_bar.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/shape_box.h"
-#include "platform/qt/status_bar.h"
 #include "platform/qt/super_btn.h"
-#include "platform/qt/timer.h"
-#include "platform/qt/tray_icon.h"
 #include "platform/registry.h"
 #include "shell/ui/main_window.h"
 #include "web/endpoints.h"
@@ -56,8 +57,7 @@ protected:
         folder_ = pattern;
         platform::SetRegistryFiles((folder_ / "hkcu.ini").string(),
                                    (folder_ / "hklm.ini").string());
-        grid_ = std::make_unique<platform::GridStore>(7);
-        window_ = std::make_unique<MainWindow>(*grid_);
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -65,7 +65,6 @@ protected:
     static void TearDownTestSuite()
     {
         window_.reset();
-        grid_.reset();
         platform::SetRegistryFiles("", "");
         unsetenv("DORVAN_MARKETPLACE");
         ReloadMarketplaceSetting();
@@ -88,7 +87,6 @@ protected:
     }
 
     static inline std::filesystem::path folder_;
-    static inline std::unique_ptr<platform::GridStore> grid_;
     static inline std::unique_ptr<MainWindow> window_;
 };
 
@@ -190,7 +188,7 @@ TEST_F(MainWindowTest, TitleBarLooks)
 
 TEST_F(MainWindowTest, StatusBarHasTwoPartsAndIsTheProgramsStatusBar)
 {
-    auto* statusBar = qobject_cast<platform::qt::StatusBar*>(Control("状态条1"));
+    auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
     ASSERT_NE(statusBar, nullptr);
     EXPECT_EQ(状态条1, static_cast<platform::StatusBar*>(statusBar));
     EXPECT_EQ(statusBar->palette().color(QPalette::Window), QColor(128, 128, 255));
@@ -205,8 +203,9 @@ TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)
 {
     auto* grid = qobject_cast<QTableView*>(Control("高级表格1"));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(高级表格1, grid_.get());
-    EXPECT_EQ(grid_->RowCount(), 1);
+    EXPECT_EQ(grid, window_->高级表格1());
+    EXPECT_EQ(高级表格1, static_cast<platform::Grid*>(window_->高级表格1()));
+    EXPECT_EQ(高级表格1->RowCount(), 1);
     const char* titles[] = {"订单编号", "买家名称", "物流编号", "快递单号",
                             "物流状态", "最新更新时间", "最新物流信息"};
     const int widths[] = {140, 150, 0, 190, 60, 140, 480};
@@ -227,6 +226,7 @@ TEST_F(MainWindowTest, BrowserPaneStartsAtMemberHomeInItsOwnSilentProfile)
 {
     QWebEngineView* pane = window_->超文本浏览框1();
     ASSERT_EQ(pane, Control("超文本浏览框1"));
+    EXPECT_EQ(超文本浏览框1, static_cast<platform::BrowserPane*>(window_->超文本浏览框1()));
     EXPECT_EQ(pane->url(), QUrl(QString::fromStdString(EndpointAddress(EndpointRole::MemberHome))));
     EXPECT_DOUBLE_EQ(pane->zoomFactor(), 1.0);
     EXPECT_NE(dynamic_cast<platform::qt::BrowserPanePage*>(pane->page()), nullptr);
@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, PopupMenusCarryTheirItems)
 
 TEST_F(MainWindowTest, TimersAreStoppedAndTrayIconShowsTheProductName)
 {
-    for (platform::qt::Timer* timer : {window_->时钟1(), window_->时钟2()}) {
+    for (platform::qt::QtTimer* timer : {window_->时钟1(), window_->时钟2()}) {
         ASSERT_NE(timer, nullptr);
         EXPECT_EQ(timer->Interval(), 0);
         EXPECT_FALSE(timer->Object()->isActive());
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, TimersAreStoppedAndTrayIconShowsTheProductName)
     EXPECT_EQ(时钟2, window_->时钟2());
     EXPECT_EQ(window_->findChild<QTimer*>(U("时钟1")), window_->时钟1()->Object());
 
-    platform::qt::TrayIcon* tray = window_->托盘图标1();
+    platform::qt::QtTrayIcon* tray = window_->托盘图标1();
     ASSERT_NE(tray, nullptr);
     EXPECT_EQ(托盘图标1, tray);
     EXPECT_EQ(tray->Tip(), "Dorvan");
@@ -321,8 +321,7 @@ TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)
             ReloadMarketplaceSetting();
             platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
             platform::SetEndOfProgramRoutine(&SayEndOfProgram);
-            platform::GridStore grid(7);
-            MainWindow window(grid);
+            MainWindow window;
             window.超级按钮1()->click();
         },
         ::testing::ExitedWithCode(0), "end-of-program routine ran");
@@ -334,12 +333,17 @@ TEST(MainWindowLifetimeTest, ClosingTheWindowClearsTheProgramWideControls)
     ReloadMarketplaceSetting();
     platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
     {
-        platform::GridStore grid(7);
-        MainWindow window(grid);
-        EXPECT_EQ(高级表格1, &grid);
+        MainWindow window;
+        EXPECT_EQ(高级表格1, static_cast<platform::Grid*>(window.高级表格1()));
+        EXPECT_EQ(mainWindow, static_cast<platform::FormWindow*>(&window));
         EXPECT_NE(状态条1, nullptr);
+        EXPECT_NE(编辑框1, nullptr);
     }
     EXPECT_EQ(高级表格1, nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+    EXPECT_EQ(超文本浏览框1, nullptr);
+    EXPECT_EQ(编辑框1, nullptr);
+    EXPECT_EQ(画板1, nullptr);
     EXPECT_EQ(状态条1, nullptr);
     EXPECT_EQ(时钟1, nullptr);
     EXPECT_EQ(时钟2, nullptr);

@@ -22,11 +22,10 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
-#include "platform/qt/message_loop.h"
-#include "platform/qt/status_bar.h"
+#include "platform/qt/qt_status_bar.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/super_btn.h"
-#include "platform/qt/timer.h"
-#include "platform/qt/tray_icon.h"
 #include "platform/text.h"
 #include "platform/visual_style.h"
 
@@ -63,15 +62,9 @@ void AnswerNextDialog(const std::function<void(QWidget*)>& answer)
     poll->start(10);
 }
 
-class QtLoopTest : public ::testing::Test {
-protected:
-    void SetUp() override { platform::qt::InstallQtMessageLoop(); }
-    void TearDown() override
-    {
-        platform::SetMessageLoop(nullptr);
-        platform::SetVisualStyleSwitch(nullptr);
-    }
-};
+// The Qt desktop is installed for every widget test (main.cpp), as the
+// program installs it.
+class QtLoopTest : public ::testing::Test {};
 
 TEST_F(QtLoopTest, PostedTasksRunOnTheUiThreadWhileWaiting)
 {
@@ -102,7 +95,7 @@ TEST_F(QtLoopTest, PostedTasksRunOnTheUiThreadWhileWaiting)
 
 TEST(QtTimerTest, TicksWhileRunningAndStopsAtZero)
 {
-    platform::qt::Timer timer;
+    platform::qt::QtTimer timer;
     int ticks = 0;
     timer.SetTickHandler([&ticks] { ++ticks; });
     EXPECT_EQ(timer.Interval(), 0);
@@ -125,7 +118,7 @@ TEST(QtTimerTest, TicksWhileRunningAndStopsAtZero)
 
 TEST(QtTimerTest, HandlerCanStopItsOwnTimerAndWorkersCanStartIt)
 {
-    platform::qt::Timer timer;
+    platform::qt::QtTimer timer;
     int ticks = 0;
     timer.SetTickHandler([&] {
         ++ticks;
@@ -141,7 +134,7 @@ TEST(QtTimerTest, HandlerCanStopItsOwnTimerAndWorkersCanStartIt)
 
 TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
 {
-    platform::qt::StatusBar bar;
+    platform::qt::QtStatusBar bar;
     bar.SetPartText(0, Gbk("当前状态"));
     EXPECT_EQ(bar.PartLabel(0)->text(), QString::fromUtf8("当前状态"));
 
@@ -162,7 +155,7 @@ TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
 
 TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)
 {
-    platform::qt::TrayIcon tray;
+    platform::qt::QtTrayIcon tray;
     tray.Show();
     tray.SetTip(Gbk("卖家"));
     EXPECT_EQ(tray.Object()->toolTip(), QString::fromUtf8("卖家"));

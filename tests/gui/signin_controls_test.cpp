@@ -17,19 +17,17 @@
 #include <memory>
 
 #include "common/program_values.h"
-#include "platform/qt/drawing_board.h"
-#include "platform/qt/drawing_board_control.h"
-#include "platform/qt/sound_player.h"
-#include "platform/qt/window_controls.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_drawing_board.h"
 #include "platform/sound.h"
+#include "signin/icon_picture.h"
 #include "signin/start_work.h"
 #include "signin/window_icon.h"
 
 namespace {
 
-using platform::qt::DrawingBoard;
-using platform::qt::DrawingBoardControl;
-using platform::qt::WindowControl;
+using platform::qt::QtDrawingBoard;
+using platform::qt::QtFormWindow;
 
 // A 32 × 32 picture whose every pixel tells its place.
 QImage KnownPicture()
@@ -51,41 +49,37 @@ platform::ByteArray PngOf(const QImage& picture)
 
 QImage PictureOfIcon(const platform::ByteArray& icoFile)
 {
-    return WindowControl::IconOfFile(icoFile).pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+    return QtFormWindow::IconOfFile(icoFile).pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 class SignInControlsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        window_ = std::make_unique<QWidget>();
-        board_ = new DrawingBoard(32, 32, window_.get());
-        boardControl_ = std::make_unique<DrawingBoardControl>(board_);
-        windowControl_ = std::make_unique<WindowControl>(window_.get());
-        画板1 = boardControl_.get();
-        MainWindowControl = windowControl_.get();
+        window_ = std::make_unique<QtFormWindow>();
+        board_ = new QtDrawingBoard(32, 32, window_.get());
+        画板1 = board_;
+        mainWindow = window_.get();
     }
     void TearDown() override
     {
         画板1 = nullptr;
-        MainWindowControl = nullptr;
+        mainWindow = nullptr;
         sellerAvatar.clear();
     }
 
-    std::unique_ptr<QWidget> window_;
-    DrawingBoard* board_ = nullptr;
-    std::unique_ptr<DrawingBoardControl> boardControl_;
-    std::unique_ptr<WindowControl> windowControl_;
+    std::unique_ptr<QtFormWindow> window_;
+    QtDrawingBoard* board_ = nullptr;
 };
 
 TEST_F(SignInControlsTest, BoardPictureBecomesTheWindowIconPixelForPixel)
 {
     sellerAvatar = PngOf(KnownPicture());
-    boardControl_->DrawPicture(sellerAvatar, 0, 0, 32, 32);
+    board_->DrawPicture(sellerAvatar, 0, 0, 32, 32);
     EXPECT_EQ(board_->Canvas().convertToFormat(QImage::Format_RGB32), KnownPicture());
 
     // The 24-bit bitmap: 54 header bytes, rows bottom first, blue green red.
-    const platform::ByteArray bitmap = boardControl_->Bitmap24();
+    const platform::ByteArray bitmap = board_->Bitmap24();
     ASSERT_EQ(bitmap.size(), 54u + 3072u);
     EXPECT_EQ(bitmap.substr(0, 2), "BM");
     const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(bitmap[i]); };
@@ -96,7 +90,7 @@ TEST_F(SignInControlsTest, BoardPictureBecomesTheWindowIconPixelForPixel)
     // Through the board, the template and the system's own icon reader, the
     // window shows the very picture.
     BuildWindowIcon();
-    const platform::ByteArray icon = windowControl_->IconBytes();
+    const platform::ByteArray icon = window_->IconBytes();
     ASSERT_EQ(icon.size(), static_cast<size_t>(kWindowIconFileSize));
     EXPECT_EQ(icon, IconFileFromBitmap(bitmap));
     EXPECT_EQ(PictureOfIcon(icon), KnownPicture());
@@ -129,33 +123,30 @@ TEST_F(SignInControlsTest, IconWordIsRedWithAWhiteOutlineOverTheAvatar)
     }
     EXPECT_GT(red, 10);
     EXPECT_GT(white, red);
-    EXPECT_EQ(DrawingBoardControl::PixelsOfPoints(8), 11);
+    EXPECT_EQ(QtDrawingBoard::PixelsOfPoints(8), 11);
 }
 
 TEST_F(SignInControlsTest, UnreadableAvatarLeavesTheBoardAndIconWithoutPicture)
 {
-    board_->Canvas().fill(Qt::white);
-    boardControl_->DrawPicture("not a picture", 0, 0, 32, 32);
-    boardControl_->DrawPicture(platform::ByteArray(), 0, 0, 32, 32);
+    board_->DrawPicture("not a picture", 0, 0, 32, 32);
+    board_->DrawPicture(platform::ByteArray(), 0, 0, 32, 32);
     EXPECT_EQ(board_->Canvas().pixel(10, 10), qRgb(255, 255, 255));
 
     // Bytes that are no icon leave the window's icon as it was.
-    windowControl_->SetIconBytes("no icon");
-    EXPECT_TRUE(windowControl_->IconBytes().empty());
-    windowControl_->SetCaption(platform::GbkFromUtf8("演示小店"));
+    window_->SetIconBytes("no icon");
+    EXPECT_TRUE(window_->IconBytes().empty());
+    window_->SetCaption(platform::GbkFromUtf8("演示小店"));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("演示小店"));
 
-    QLabel label;
-    platform::qt::PictureBoxControl pictureBox(&label);
+    platform::qt::QtPictureBox pictureBox;
     pictureBox.SetPictureBytes(PngOf(KnownPicture()));
-    EXPECT_FALSE(label.pixmap().isNull());
+    EXPECT_FALSE(pictureBox.pixmap().isNull());
     pictureBox.SetPictureBytes("broken");
-    EXPECT_TRUE(label.pixmap().isNull());
+    EXPECT_TRUE(pictureBox.pixmap().isNull());
 }
 
 TEST(SoundPlayer, MissingFileOrNoAudioDevicePlaysNothing)
 {
-    platform::qt::InstallQtSoundPlayer();
     QTemporaryDir folder;
     const QString sound = folder.filePath(QStringLiteral("信息.mp3"));
     platform::PlaySoundFile(platform::GbkFromUtf8(sound.toStdString()));
@@ -171,7 +162,6 @@ TEST(SoundPlayer, MissingFileOrNoAudioDevicePlaysNothing)
         QTest::qWait(200);
         EXPECT_TRUE(qApp->findChildren<QMediaPlayer*>().isEmpty());
     }
-    platform::SetSoundPlayer(nullptr);
 }
 
 }  // namespace

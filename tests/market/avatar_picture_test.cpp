@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "png_picture.h"
+#include "demo/png_picture.h"
 
 namespace market_test {
 namespace {

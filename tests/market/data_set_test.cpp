@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <set>
 
-#include "action_codes.h"
-#include "data_generator.h"
-#include "data_set_json.h"
-#include "parcel_journey.h"
+#include "demo/action_codes.h"
+#include "demo/data_generator.h"
+#include "demo/data_set_json.h"
+#include "demo/parcel_journey.h"
 
 namespace market_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/patterns.h"
-#include "faults.h"
+#include "demo/faults.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
 

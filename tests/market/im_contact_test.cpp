@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "im_window.h"
+#include "demo/im_window.h"
+#include "demo/url_text.h"
 #include "market_fixture.h"
-#include "url_text.h"
 
 // Last: the X headers define macros (Success, None) that other headers use as names.
 #include <X11/Xatom.h>

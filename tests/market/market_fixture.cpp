@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "demo/sessions.h"
 #include "platform/text.h"
-#include "sessions.h"
+#include "tests/support/in_process_market.h"
 
 namespace market_test {
 
@@ -21,9 +22,7 @@ void MarketFixture::StartMarket(market::MarketOptions options)
     server_ = std::make_unique<market::MarketServer>(options);
     port_ = server_->Start();
     ASSERT_GT(port_, 0);
-    std::string marketplace = "http://" + Base();
-    setenv("DORVAN_MARKETPLACE", marketplace.c_str(), 1);
-    ReloadMarketplaceSetting();
+    testing_support::PointProgramAtMarket(port_);
 }
 
 void MarketFixture::TearDown()
@@ -34,7 +33,7 @@ void MarketFixture::TearDown()
     ReloadMarketplaceSetting();
 }
 
-std::string MarketFixture::Base() const { return "market.localhost:" + std::to_string(port_); }
+std::string MarketFixture::Base() const { return testing_support::InProcessMarketBase(port_); }
 
 std::string MarketFixture::Url(const std::string& label, const std::string& pathAndQuery) const
 {

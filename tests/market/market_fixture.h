@@ -8,7 +8,7 @@
 #include <string>
 
 #include "http_client.h"
-#include "market_server.h"
+#include "demo/market_server.h"
 #include "web/endpoints.h"
 
 namespace market_test {

@@ -5,10 +5,10 @@
 
 #include "common/patterns.h"
 #include "common/texts.h"
+#include "demo/replies.h"
+#include "demo/signin_pages.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
-#include "replies.h"
-#include "signin_pages.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {

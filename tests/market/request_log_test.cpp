@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "common/patterns.h"
-#include "faults.h"
-#include "json_text.h"
+#include "demo/faults.h"
+#include "demo/json_text.h"
+#include "demo/request_log.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
-#include "request_log.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/patterns.h"
+#include "demo/sessions.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
-#include "sessions.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {

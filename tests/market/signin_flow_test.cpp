@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "common/patterns.h"
+#include "demo/sessions.h"
+#include "demo/url_text.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
-#include "sessions.h"
-#include "url_text.h"
 
 namespace market_test {
 namespace {

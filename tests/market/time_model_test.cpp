@@ -7,10 +7,10 @@
 
 #include "common/patterns.h"
 #include "common/texts.h"
+#include "demo/parcel_journey.h"
+#include "demo/time_model.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
-#include "parcel_journey.h"
-#include "time_model.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {

@@ -71,13 +71,15 @@ TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
         for (int column : {0, 6}) EXPECT_EQ(Grid().Background(row, column), c.colourAfter) << i;
         EXPECT_EQ(tray_.Balloons().size() - balloonsBefore, c.notice ? 1u : 0u) << i;
         EXPECT_EQ(Grid().CurrentRow(), c.notice ? row : -1) << i;
-        if (c.notice) EXPECT_EQ(Grid().CurrentColumn(), 1) << i;
+        if (c.notice) {
+            EXPECT_EQ(Grid().CurrentColumn(), 1) << i;
+        }
     }
     ASSERT_FALSE(tray_.Balloons().empty());
     EXPECT_EQ(tray_.Balloons()[0].title, "seller");
     EXPECT_EQ(tray_.Balloons()[0].text, texts::kUpdateNotice);
     EXPECT_EQ(tray_.Balloons()[0].milliseconds, 3000);
-    EXPECT_EQ(soundsPlayed_, (std::vector<std::string>{texts::kUpdateSoundFile, texts::kUpdateSoundFile}));
+    EXPECT_EQ(desktop_->SoundsPlayed(), (std::vector<std::string>{texts::kUpdateSoundFile, texts::kUpdateSoundFile}));
 }
 
 TEST_F(TraceLookupTest, AReplyWithoutWaybillLeavesTheRowUntouched)

@@ -13,26 +13,18 @@
 #include "dictionary/status_dictionary.h"
 #include "platform/cookie_jar.h"
 #include "platform/program_dir.h"
-#include "platform/sound.h"
-#include "sessions.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/in_process_market.h"
+#include "tracking/order_tables.h"
 
 namespace fs = std::filesystem;
 
 namespace tracking_test {
 namespace {
 
-std::mutex soundMutex;
-std::vector<std::string>* soundLog = nullptr;
-
-void RecordSound(const platform::Text& path)
-{
-    std::lock_guard<std::mutex> guard(soundMutex);
-    if (soundLog != nullptr) soundLog->push_back(path);
-}
-
 // Grids stay alive until the test program ends: a lookup thread that a test
 // could not wait for must never meet a destroyed grid.
-std::deque<platform::GridStore> grids;
+std::deque<test_support::FakeGrid> grids;
 
 std::string Field(const std::string& line, const std::string& name)
 {
@@ -62,20 +54,12 @@ void TrackingFixture::SetUp()
     托盘图标1 = &tray_;
     sellerNick = "seller";
     if (traceLock == nullptr) traceLock = new platform::Lock();
-    {
-        std::lock_guard<std::mutex> guard(soundMutex);
-        soundLog = &soundsPlayed_;
-    }
-    platform::SetSoundPlayer(RecordSound);
+    desktop_ = &test_support::InstallFakePlatform();
 }
 
 void TrackingFixture::TearDown()
 {
     WaitForLookupsToSettle();
-    {
-        std::lock_guard<std::mutex> guard(soundMutex);
-        soundLog = nullptr;
-    }
     if (ok1Table) ok1Table->Close();
     if (ok2Table) ok2Table->Close();
     if (orderDb) orderDb->Close();
@@ -138,9 +122,7 @@ void TrackingFixture::StartWithOrders(std::vector<market::Order> orders)
     market::DataSet data;
     data.orders = std::move(orders);
     TheMarket().ReplaceData(std::move(data));
-    const std::string url = "http://i." + Base() + "/";
-    for (const auto& value : market::SetCookieValues(TheMarket().SignIn(), "market.localhost"))
-        platform::InternetSetCookie(url, "", value);
+    testing_support::SignInCookieStore(Server());
 }
 
 void TrackingFixture::OpenSellerDatabase()
@@ -149,8 +131,8 @@ void TrackingFixture::OpenSellerDatabase()
     if (ok1Table == nullptr) ok1Table = new platform::SqliteTable;
     if (ok2Table == nullptr) ok2Table = new platform::SqliteTable;
     ASSERT_TRUE(orderDb->Open(directory_ + "/seller.DB"));
-    orderDb->Execute("create table OK1 (ID text(30) primary key,NAME text(50))");
-    orderDb->Execute("create table OK2 (ID text(30) primary key,NAME text(50))");
+    orderDb->Execute(CreateOrderTableStatement("OK1"));
+    orderDb->Execute(CreateOrderTableStatement("OK2"));
     ASSERT_TRUE(ok1Table->Open(*orderDb, "OK1"));
     ASSERT_TRUE(ok2Table->Open(*orderDb, "OK2"));
 }

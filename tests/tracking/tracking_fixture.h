@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "demo/market_types.h"
 #include "fake_controls.h"
 #include "market_fixture.h"
-#include "market_types.h"
-#include "platform/grid_store.h"
 #include "platform/sqlite_db.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/fake_grid.h"
 
 namespace tracking_test {
 
@@ -53,14 +54,14 @@ protected:
     std::vector<LoggedCall> Calls(const std::string& role);
     std::vector<std::string> Column(int column);
 
-    platform::GridStore& Grid() { return *grid_; }
+    platform::Grid& Grid() { return *grid_; }
     RecordingStatusBar statusBar_;
     RecordingTimer timer_;
     RecordingTrayIcon tray_;
-    std::vector<std::string> soundsPlayed_;
+    test_support::FakeDesktop* desktop_ = nullptr;
 
 private:
-    platform::GridStore* grid_ = nullptr;
+    test_support::FakeGrid* grid_ = nullptr;
     std::string directory_;
 };
 

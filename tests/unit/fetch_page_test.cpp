@@ -76,7 +76,7 @@ TEST_F(FetchPageTest, PostSendsTheFormBodyByteForByte)
     for (int i = 1; i < 256; ++i) form += static_cast<char>(i);
     form += std::string(2000, 'z');
     const std::string url = Address(server, "trade.market.localhost", "/trade/itemlist/asyncSold.htm?a=1");
-    EXPECT_EQ(FetchPage(url, 1, form), "got " + std::to_string(form.size()));
+    EXPECT_EQ(FetchPage(url, RequestMethod::Post, form), "got " + std::to_string(form.size()));
 
     const HttpRequestRecord request = server.Requests().at(0);
     EXPECT_EQ(request.method, "POST");
@@ -90,7 +90,7 @@ TEST_F(FetchPageTest, PostSendsTheFormBodyByteForByte)
 TEST_F(FetchPageTest, GetIgnoresTheFormBody)
 {
     LoopbackHttpServer server([](const HttpRequestRecord&) { return Body("x"); });
-    FetchPage(Address(server, "a.market.localhost", "/"), 0, "not=sent");
+    FetchPage(Address(server, "a.market.localhost", "/"), RequestMethod::Get, "not=sent");
     const HttpRequestRecord request = server.Requests().at(0);
     EXPECT_EQ(request.method, "GET");
     EXPECT_TRUE(request.body.empty());
@@ -182,7 +182,7 @@ TEST_F(FetchPageTest, FailuresGiveAnEmptyByteArray)
         reply.resetInstead = true;
         return reply;
     });
-    EXPECT_EQ(FetchPage(Address(resetting, "a.market.localhost", "/"), 1, "a=1"), "");
+    EXPECT_EQ(FetchPage(Address(resetting, "a.market.localhost", "/"), RequestMethod::Post, "a=1"), "");
 
     for (const char* junk : {"", "http://", "https:///x", "http://:80/", "http://q:/x", "\x01\x02", "http://a b/"}) {
         EXPECT_EQ(FetchPage(junk), "") << junk;

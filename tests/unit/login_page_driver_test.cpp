@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/window_controls.h"
 #include "signin/login_page_driver.h"
+#include "tests/support/fake_grid.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -127,14 +128,14 @@ protected:
         element_->texts["outerhtml"] = "<html><body>no identity here</body></html>";
         pane_.document = document_;
         超文本浏览框1 = &pane_;
-        高级表格1View = &grid_;
+        高级表格1 = &grid_;
         状态条1 = &status_;
     }
 
     void TearDown() override
     {
         超文本浏览框1 = nullptr;
-        高级表格1View = nullptr;
+        高级表格1 = nullptr;
         状态条1 = nullptr;
         imBrowserPane.reset();
         pageDocument.reset();
@@ -144,7 +145,7 @@ protected:
     Text Status() const { return status_.PartText(1); }
 
     FakePane pane_;
-    FakeControl grid_;
+    test_support::FakeGrid grid_;
     FakeStatusBar status_;
     CallLog calls_;
     std::shared_ptr<FakeScriptObject> document_, element_, link_;
@@ -200,7 +201,7 @@ TEST_F(LoginPageDriverTest, DownloadCompleteTakesTheFirstRuleThatMatches)
         EXPECT_EQ(pane_.visible, c.paneVisible);
         EXPECT_EQ(pane_.stacking, c.stacking);
         EXPECT_EQ(calls_, c.calls);
-        EXPECT_FALSE(grid_.visible);
+        EXPECT_FALSE(grid_.IsVisible());
         // The document is kept exactly when a rule reads the page.
         EXPECT_EQ(pageDocument != nullptr, !c.calls.empty());
         if (pageDocument) {
@@ -230,19 +231,19 @@ TEST_F(LoginPageDriverTest, LeavingForTheMemberHomePageSwapsPaneForGrid)
     OnBeforeNavigate();
     EXPECT_EQ(Status(), kReading);
     EXPECT_FALSE(pane_.visible);
-    EXPECT_TRUE(grid_.visible);
+    EXPECT_TRUE(grid_.IsVisible());
 
     // Other addresses, and the marker only in encoded form, change nothing.
     for (const Text& address : {Address(EndpointRole::Login), Address(EndpointRole::SecurityCheck),
                                 "http://x.test/?r=" + platform::ReplaceAll(Marker(EndpointRole::MemberHome), "/", "%2F")}) {
         SCOPED_TRACE(address);
         pane_.visible = true;
-        grid_.visible = false;
+        grid_.SetVisible(false);
         status_.parts.clear();
         pane_.address = address;
         OnBeforeNavigate();
         EXPECT_TRUE(pane_.visible);
-        EXPECT_FALSE(grid_.visible);
+        EXPECT_FALSE(grid_.IsVisible());
         EXPECT_EQ(Status(), "");
     }
 }
@@ -256,13 +257,13 @@ TEST_F(LoginPageDriverTest, TheImPaneWithAnAddressSilencesEveryNavigation)
     imPane->address = "http://im.test/contact";
     OnBeforeNavigate();
     EXPECT_TRUE(pane_.visible);
-    EXPECT_FALSE(grid_.visible);
+    EXPECT_FALSE(grid_.IsVisible());
 
     // A copy that has not been sent anywhere yet does not.
     imPane->address.clear();
     OnBeforeNavigate();
     EXPECT_FALSE(pane_.visible);
-    EXPECT_TRUE(grid_.visible);
+    EXPECT_TRUE(grid_.IsVisible());
 }
 
 TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
@@ -280,7 +281,7 @@ TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
     // A page without the seller's identity is no signed-in home page.
     pane_.OnDownloadComplete();
     EXPECT_TRUE(pane_.visible);
-    EXPECT_FALSE(grid_.visible);
+    EXPECT_FALSE(grid_.IsVisible());
 
     // With the identity, the grid takes the pane's place before the start of
     // work goes on; here nothing answers its seller-centre request, so it
@@ -290,7 +291,7 @@ TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
     EXPECT_EXIT(
         {
             platform::SetEndOfProgramRoutine(+[] {
-                std::fprintf(stderr, "pane %d grid %d\n", 超文本浏览框1->IsVisible(), 高级表格1View->IsVisible());
+                std::fprintf(stderr, "pane %d grid %d\n", 超文本浏览框1->IsVisible(), 高级表格1->IsVisible());
             });
             pane_.OnDownloadComplete();
         },
@@ -324,7 +325,7 @@ TEST_F(LoginPageDriverTest, TheStartUpNavigationIsNoSignIn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pane_.visible = true;
-        grid_.visible = false;
+        grid_.SetVisible(false);
         ConnectLoginPageDriver(pane_);
         for (const std::string& notice : c.notices) {
             if (notice.ends_with("home")) {
@@ -340,7 +341,7 @@ TEST_F(LoginPageDriverTest, TheStartUpNavigationIsNoSignIn)
                 pane_.OnDownloadComplete();
             }
         }
-        EXPECT_EQ(grid_.visible, c.gridShownAtEnd);
+        EXPECT_EQ(grid_.IsVisible(), c.gridShownAtEnd);
         EXPECT_EQ(pane_.visible, !c.gridShownAtEnd);
         EXPECT_FALSE(pane_.OnNewWindow());
     }

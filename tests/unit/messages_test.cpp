@@ -1,4 +1,5 @@
-// Message-loop calls without a loop installed, and the end-of-program routine.
+// Message-loop calls without a desktop and with one, and the end-of-program
+// routine.
 #include "platform/messages.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/threads.h"
+#include "tests/support/fake_desktop.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ TEST(MessagesWithoutLoop, RunPostedTasksAtOnce) {
     platform::WaitWhileProcessing(-5);
 }
 
-class RecordingLoop : public platform::MessageLoop {
+class RecordingLoop : public test_support::FakeDesktop {
 public:
     void ProcessPendingMessages() override { ++processed; }
     void WaitWhileProcessing(int milliseconds) override { waited += milliseconds; }
@@ -35,15 +38,15 @@ public:
     std::vector<std::function<void()>> queued;
 };
 
-TEST(MessagesWithLoop, CallsGoToTheInstalledLoop) {
+TEST(MessagesWithLoop, CallsGoToTheInstalledDesktop) {
     RecordingLoop loop;
-    platform::SetMessageLoop(&loop);
+    platform::InstallDesktop(&loop);
     int ran = 0;
     platform::ProcessPendingMessages();
     platform::WaitWhileProcessing(250);
     platform::PostToUiThread([&ran] { ++ran; });
     const bool onUiThread = platform::IsUiThread();
-    platform::SetMessageLoop(nullptr);
+    platform::InstallDesktop(nullptr);
     EXPECT_EQ(loop.processed, 1);
     EXPECT_EQ(loop.waited, 250);
     ASSERT_EQ(loop.queued.size(), 1u);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tracking/order_tables.h"
+
 namespace {
 
 using platform::SqliteDB;
@@ -23,8 +25,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         ASSERT_TRUE(db_.Open(folder_ + "/seller.DB"));
-        ASSERT_TRUE(db_.Execute("create table OK1 (ID text(30) primary key,NAME text(50))"));
-        ASSERT_TRUE(db_.Execute("create table OK2 (ID text(30) primary key,NAME text(50))"));
+        ASSERT_TRUE(db_.Execute(CreateOrderTableStatement("OK1")));
+        ASSERT_TRUE(db_.Execute(CreateOrderTableStatement("OK2")));
         ASSERT_TRUE(ok1_.Open(db_, "OK1"));
     }
     void TearDown() override {
@@ -133,7 +135,7 @@ TEST_F(SqliteDbTest, DropAndRecreateEmptiesOk2AndLeavesOk1) {
     AddAll(ok2, {{"1", "a"}, {"3", "c"}});
     ok2.Close();
     ASSERT_TRUE(db_.Execute("drop table OK2"));
-    ASSERT_TRUE(db_.Execute("create table OK2 (ID text(30) primary key,NAME text(50))"));
+    ASSERT_TRUE(db_.Execute(CreateOrderTableStatement("OK2")));
     ASSERT_TRUE(ok2.Open(db_, "OK2"));
     EXPECT_EQ(ok2.Count(), 0);
     EXPECT_TRUE(ok2.AtEnd());

@@ -13,9 +13,12 @@
 #include "platform/program_dir.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "shell/main_window_created.h"
+#include "shell/on_main_window_created.h"
+#include "shell/query_ie_major_version.h"
+#include "shell/set_up_order_grid_columns.h"
 #include "shell/shell_texts.h"
 #include "shell/shut_down.h"
+#include "tests/support/fake_grid.h"
 
 namespace {
 
@@ -138,7 +141,7 @@ TEST_F(StartUpTest, EachProgramFileNameGetsItsOwnValues)
 
 TEST_F(StartUpTest, OrderGridGetsHeaderRowAndWidths)
 {
-    platform::GridStore grid(7);
+    test_support::FakeGrid grid(7);
     高级表格1 = &grid;
     SetUpOrderGridColumns();
     高级表格1 = nullptr;

@@ -108,6 +108,41 @@ TEST(TextOther, LowerReplaceBytesAndIntegers)
     EXPECT_EQ(ToInt("99999999999999"), 2147483647);
 }
 
+TEST(TextFindLast, LastOccurrenceOnCharacterBoundaries)
+{
+    EXPECT_EQ(FindLast("a\\b\\c", "\\"), 4);
+    EXPECT_EQ(FindLast("host:80:8080", ":"), 8);
+    EXPECT_EQ(FindLast("aaa", "aa"), 2);  // overlapping occurrences count
+    EXPECT_EQ(FindLast("abc", "x"), -1);
+    EXPECT_EQ(FindLast("abc", ""), -1);
+    EXPECT_EQ(FindLast("", "a"), -1);
+    // The trail byte of a double-byte character is never a match.
+    EXPECT_EQ(FindLast("A" + kTrailA, "A"), 1);
+}
+
+TEST(TextEnds, PlainByteComparisons)
+{
+    EXPECT_TRUE(StartsWith("#HttpOnly_x", "#HttpOnly_"));
+    EXPECT_TRUE(StartsWith("abc", ""));
+    EXPECT_FALSE(StartsWith("ab", "abc"));
+    EXPECT_TRUE(EndsWith("sid=deleted", "=deleted"));
+    EXPECT_TRUE(EndsWith("a.example.com", ".example.com"));
+    EXPECT_FALSE(EndsWith("example.com", ".example.com"));
+    EXPECT_TRUE(EndsWith("abc", ""));
+    EXPECT_FALSE(EndsWith("", "a"));
+}
+
+TEST(TextTrimBlanks, GivenAsciiBytesAtBothEndsOnly)
+{
+    EXPECT_EQ(TrimBlanks(" \ta b\t "), "a b");
+    EXPECT_EQ(TrimBlanks("a\r"), "a\r");
+    EXPECT_EQ(TrimBlanks(" a\r\t", " \t\r"), "a");
+    EXPECT_EQ(TrimBlanks(" \t "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+    // Unlike Trim, the full-width space stays.
+    EXPECT_EQ(TrimBlanks(kFullWidthSpace + "a"), kFullWidthSpace + "a");
+}
+
 TEST(TextConversion, CodePage936RoundTripAndBadInput)
 {
     EXPECT_EQ(texts::kSigned, "\xD2\xD1\xC7\xA9\xCA\xD5");  // 已签收

@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QPushButton>
 
+#include "platform/window_controls.h"
+
 namespace platform::qt {
 
-class SuperBtn : public QPushButton {
+class SuperBtn : public QPushButton, public platform::Control {
     Q_OBJECT
 
 public:
@@ -23,6 +25,9 @@ public:
     QColor BackgroundColour(Look look) const;
     // The look the button shows now.
     Look CurrentLook() const;
+
+    void SetVisible(bool visible) override { setVisible(visible); }
+    bool IsVisible() const override { return !isHidden(); }
 
     // The default caption font: bold, 21 pixels high, the system's face.
     static QFont CaptionFont();

@@ -2,24 +2,22 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTableView>
 #include <QUrl>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include "common/program_values.h"
 #include "platform/messages.h"
-#include "platform/qt/browser_pane.h"
 #include "platform/qt/cookie_bridge.h"
-#include "platform/qt/dialog_owner.h"
-#include "platform/qt/grid_view.h"
+#include "platform/qt/qt_browser_pane.h"
+#include "platform/qt/qt_drawing_board.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_status_bar.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/shape_box.h"
-#include "platform/qt/status_bar.h"
 #include "platform/qt/super_btn.h"
-#include "platform/qt/timer.h"
-#include "platform/qt/tray_icon.h"
-#include "shell/main_window_created.h"
+#include "shell/on_main_window_created.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/form_pictures.h"
 #include "shell/ui/main_window_controls.h"
@@ -37,8 +35,7 @@ constexpr double kMediumTextZoom = 1.0;
 
 }  // namespace
 
-MainWindow::MainWindow(platform::GridStore& orderGrid, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), orderGrid_(orderGrid)
+MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     currentWindow = this;
     setObjectName(QStringLiteral("MainWindow"));
@@ -53,21 +50,15 @@ MainWindow::MainWindow(platform::GridStore& orderGrid, QWidget* parent)
     // Created back to front: the browser pane at the bottom, the grid above
     // it, the title bar and the status bar in front of both.
     BuildBrowserPane();
-    高级表格1_ = platform::qt::CreateGridView(orderGrid_, this);
-    高级表格1_->setObjectName(QStringLiteral("高级表格1"));
-    高级表格1_->setGeometry(kOrderGridPlace);
-    高级表格1_->hide();
+    BuildOrderGrid();
     BuildTitleBar();
     BuildStatusBar();
     BuildMenus();
     BuildTimersAndTray();
+    // The pane, when brought to the top, stays behind the title bar and the
+    // status bar.
+    超文本浏览框1_->KeepInFront({外形框1_, 状态条1_});
 
-    ::高级表格1 = &orderGrid_;
-    ::状态条1 = 状态条1_;
-    ::时钟1 = 时钟1_.get();
-    ::时钟2 = 时钟2_.get();
-    ::托盘图标1 = 托盘图标1_.get();
-    platform::qt::SetDialogOwner(this);
     PublishWindowControls(*this);
 
     connect(超级按钮1_, &QPushButton::clicked, this, &MainWindow::OnCloseButtonClicked);
@@ -79,12 +70,6 @@ MainWindow::MainWindow(platform::GridStore& orderGrid, QWidget* parent)
 MainWindow::~MainWindow()
 {
     WithdrawWindowControls(*this);
-    if (::高级表格1 == &orderGrid_) ::高级表格1 = nullptr;
-    if (::状态条1 == 状态条1_) ::状态条1 = nullptr;
-    if (::时钟1 == 时钟1_.get()) ::时钟1 = nullptr;
-    if (::时钟2 == 时钟2_.get()) ::时钟2 = nullptr;
-    if (::托盘图标1 == 托盘图标1_.get()) ::托盘图标1 = nullptr;
-    if (platform::qt::DialogOwner() == this) platform::qt::SetDialogOwner(nullptr);
     if (currentWindow == this) currentWindow = nullptr;
 
     // The pane and its page go before the profile they use.
@@ -102,7 +87,7 @@ void MainWindow::BuildBrowserPane()
     // store that every request of the program uses.
     platform::qt::AttachCookieJar(browserProfile_);
     // Silent: scripts never raise a dialog, and no page opens a new window.
-    超文本浏览框1_ = platform::qt::QtBrowserPane::CreateView(browserProfile_, this);
+    超文本浏览框1_ = new platform::qt::QtBrowserPane(browserProfile_, this);
     超文本浏览框1_->setObjectName(QStringLiteral("超文本浏览框1"));
     超文本浏览框1_->setGeometry(kBrowserPanePlace);
     超文本浏览框1_->setZoomFactor(kMediumTextZoom);
@@ -110,9 +95,17 @@ void MainWindow::BuildBrowserPane()
         QUrl(platform::qt::QStringFromGbk(EndpointAddress(EndpointRole::MemberHome))));
 }
 
+void MainWindow::BuildOrderGrid()
+{
+    高级表格1_ = new platform::qt::QtGrid(7, this);
+    高级表格1_->setObjectName(QStringLiteral("高级表格1"));
+    高级表格1_->setGeometry(kOrderGridPlace);
+    高级表格1_->hide();
+}
+
 void MainWindow::BuildStatusBar()
 {
-    状态条1_ = new platform::qt::StatusBar(this);
+    状态条1_ = new platform::qt::QtStatusBar(this);
     状态条1_->setObjectName(QStringLiteral("状态条1"));
     状态条1_->SetPartText(0, texts::kCurrentStatus);
     PlaceStatusBar();
@@ -122,8 +115,8 @@ void MainWindow::BuildStatusBar()
 void MainWindow::PlaceStatusBar()
 {
     if (状态条1_ == nullptr) return;
-    状态条1_->setGeometry(0, height() - platform::qt::StatusBar::kHeight, width(),
-                         platform::qt::StatusBar::kHeight);
+    状态条1_->setGeometry(0, height() - platform::qt::QtStatusBar::kHeight, width(),
+                         platform::qt::QtStatusBar::kHeight);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -138,16 +131,6 @@ void MainWindow::CentreOnScreen()
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-}
-
-void MainWindow::RaiseBrowserPane()
-{
-    超文本浏览框1_->stackUnder(外形框1_);
-}
-
-void MainWindow::LowerBrowserPane()
-{
-    超文本浏览框1_->lower();
 }
 
 // Before a seller has signed in, closing ends the program at once.

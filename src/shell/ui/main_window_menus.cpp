@@ -1,13 +1,8 @@
-// The main window's popup menus, timers and tray icon.
+// The main window's popup menus.
 #include <QMenu>
-#include <QSystemTrayIcon>
-#include <QTimer>
 
 #include "platform/qt/qt_text.h"
-#include "platform/qt/timer.h"
-#include "platform/qt/tray_icon.h"
 #include "shell/shell_texts.h"
-#include "shell/ui/form_pictures.h"
 #include "shell/ui/main_window.h"
 
 namespace {
@@ -40,20 +35,4 @@ void MainWindow::BuildMenus()
     trayMenu_ = MakeMenu(this, texts::kTrayMenu,
                          {&texts::kShowWindow, nullptr, &texts::kMaintainCodes, nullptr,
                           &texts::kExitProgram});
-}
-
-void MainWindow::BuildTimersAndTray()
-{
-    时钟1_ = std::make_unique<platform::qt::Timer>(this);
-    时钟1_->Object()->setObjectName(QStringLiteral("时钟1"));
-    时钟1_->SetInterval(0);
-    时钟2_ = std::make_unique<platform::qt::Timer>(this);
-    时钟2_->Object()->setObjectName(QStringLiteral("时钟2"));
-    时钟2_->SetInterval(0);
-
-    托盘图标1_ = std::make_unique<platform::qt::TrayIcon>(this);
-    托盘图标1_->Object()->setObjectName(QStringLiteral("托盘图标1"));
-    托盘图标1_->SetIcon(windowIcon());
-    托盘图标1_->SetTip("Dorvan");
-    托盘图标1_->Show();
 }

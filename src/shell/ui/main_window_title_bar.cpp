@@ -1,9 +1,9 @@
 // The drawn title bar of the main window and the controls it holds.
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 
-#include "platform/qt/drawing_board.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_drawing_board.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shape_box.h"
 #include "platform/qt/super_btn.h"
@@ -19,9 +19,10 @@ using platform::qt::SuperBtn;
 const QColor kTitleBlue(0, 96, 192);
 const QColor kWhite(255, 255, 255);
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& place, const QString& text)
+template <typename Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QRect& place, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setObjectName(QString::fromUtf8(name));
     label->setGeometry(place);
     label->setTextFormat(Qt::PlainText);
@@ -56,7 +57,7 @@ void MainWindow::BuildTitleBar()
     外形框1_->setObjectName(QStringLiteral("外形框1"));
     外形框1_->setGeometry(0, 0, kWidth, 64);
 
-    图片框1_ = new QLabel(外形框1_);
+    图片框1_ = new platform::qt::QtPictureBox(外形框1_);
     图片框1_->setObjectName(QStringLiteral("图片框1"));
     图片框1_->setGeometry(8, 9, 48, 48);
     图片框1_->setAutoFillBackground(true);
@@ -68,14 +69,14 @@ void MainWindow::BuildTitleBar()
 
     标签2_ = MakeLabel(外形框1_, "标签2", QRect(64, 8, 184, 24), QStringLiteral("Dorvan"));
     标签2_->setFont(LabelFont(QStringFromGbk(texts::kProductLabelFace), 18, true));
-    标签1_ = MakeLabel(外形框1_, "标签1", QRect(64, 32, 288, 24), QString());
+    标签1_ = MakeLabel<platform::qt::QtLabel>(外形框1_, "标签1", QRect(64, 32, 288, 24), QString());
     标签1_->setFont(LabelFont(font().family(), 14, false));
-    标签3_ = MakeLabel(外形框1_, "标签3", QRect(664, 31, 48, 24),
+    标签3_ = MakeLabel<platform::qt::QtLabel>(外形框1_, "标签3", QRect(664, 31, 48, 24),
                       QStringFromGbk(texts::kOrderNumberLabel));
     标签3_->setFont(LabelFont(font().family(), 13, false));
     标签3_->hide();
 
-    编辑框1_ = new QLineEdit(外形框1_);
+    编辑框1_ = new platform::qt::QtEditBox(外形框1_);
     编辑框1_->setObjectName(QStringLiteral("编辑框1"));
     编辑框1_->setGeometry(720, 31, 200, 24);
     编辑框1_->hide();
@@ -101,7 +102,7 @@ void MainWindow::BuildTitleBar()
     超级按钮1_->SetLook(SuperBtn::Look::MouseOver, kWhite, QColor(255, 0, 0));
     超级按钮1_->SetLook(SuperBtn::Look::Focus, kWhite, QColor(128, 0, 0));
 
-    画板1_ = new platform::qt::DrawingBoard(32, 32, 外形框1_);
+    画板1_ = new platform::qt::QtDrawingBoard(32, 32, 外形框1_);
     画板1_->setObjectName(QStringLiteral("画板1"));
     画板1_->move(672, 0);
     画板1_->hide();

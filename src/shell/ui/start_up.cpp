@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "common/program_values.h"
-#include "platform/grid_store.h"
 #include "platform/messages.h"
 #include "shell/shut_down.h"
 #include "shell/ui/main_window.h"
@@ -19,8 +18,7 @@ int StartUp()
     // through its own ways out, never because no window is visible.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    platform::GridStore orderGrid(7);
-    MainWindow window(orderGrid);
+    MainWindow window;
     window.show();
     QApplication::exec();
 

@@ -16,13 +16,19 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
+
 #include "common/program_values.h"
+#include "platform/atomic_file.h"
 #include "platform/grid_store.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/status_bar.h"
+#include "platform/qt/qt_browser_pane.h"
+#include "platform/qt/qt_grid.h"
+#include "platform/qt/qt_status_bar.h"
 #include "platform/qt/super_btn.h"
-#include "platform/qt/timer.h"
-#include "platform/qt/tray_icon.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_tray_icon.h"
 #include "platform/window_controls.h"
 #include "shell/ui/main_window.h"
 
@@ -106,7 +112,7 @@ QByteArray StateOf(const MainWindow& window)
     state["status1"] = QStringFromGbk(window.状态条1()->PartText(1));
     state["trayTip"] = QStringFromGbk(window.托盘图标1()->Tip());
     state["windowIconBytes"] =
-        static_cast<qint64>(MainWindowControl != nullptr ? MainWindowControl->IconBytes().size() : 0);
+        static_cast<qint64>(window.IconBytes().size());
     state["avatarShown"] = !window.图片框1()->pixmap().isNull();
     state["sellerNick"] = QStringFromGbk(sellerNick);
     state["paneVisible"] = Shown(window.超文本浏览框1());
@@ -132,12 +138,13 @@ void WriteState(const MainWindow& window)
 {
     const QByteArray state = StateOf(window);
     if (state == lastWritten) return;
-    QFile file(dumpFile + QStringLiteral(".tmp"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    const bool written = file.write(state) == state.size();
-    file.close();
-    if (!written) return;
-    ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(dumpFile).constData());
+    // Replaced as a whole, so a reader never sees half a state; a failed
+    // write is tried again at the next beat.
+    const std::string path = QFile::encodeName(dumpFile).toStdString();
+    if (!platform::ReplaceFileAtomically(path, std::string_view(state.constData(), static_cast<size_t>(state.size())),
+                                         0666)) {
+        return;
+    }
     lastWritten = state;
 }
 

@@ -5,7 +5,7 @@
 //
 // While the main window lives, its state is written to that file as one
 // UTF-8 JSON object, a few times a second and whenever it changed (written
-// to "<file>.tmp" first and renamed, so a reader never sees half a file):
+// to a temporary beside it first and renamed, so a reader never sees half a file):
 // caption, the window's place on the screen, label, status texts, tray tip, whether the window icon and the
 // avatar were set, visibility of browser pane, grid and order search box,
 // whether the pane is in front of the grid, the pane's address, the

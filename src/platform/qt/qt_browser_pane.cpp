@@ -1,0 +1,128 @@
+#include "platform/qt/qt_browser_pane.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "platform/qt/qt_browser_pane_page.h"
+#include "platform/qt/page_script_object.h"
+#include "platform/qt/qt_text.h"
+
+namespace platform::qt {
+
+QtBrowserPane::QtBrowserPane(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView(parent)
+{
+    setPage(new BrowserPanePage(profile, this));
+    notices_ = std::make_unique<NavigationNotices>(
+        page(), [this](const NavigationNotices::Notice& notice) { Deliver(notice); });
+}
+
+std::shared_ptr<QtBrowserPane> QtBrowserPane::MakeShared(QWebEngineProfile* profile, QWidget* parent)
+{
+    auto* pane = new QtBrowserPane(profile, parent);
+    const QPointer<QtBrowserPane> guard(pane);
+    return std::shared_ptr<QtBrowserPane>(pane, [guard](QtBrowserPane*) {
+        if (guard) guard->deleteLater();
+    });
+}
+
+QtBrowserPane::~QtBrowserPane()
+{
+    alive_.reset();
+    notices_.reset();
+}
+
+void QtBrowserPane::KeepInFront(std::vector<QWidget*> siblings)
+{
+    keepInFront_.assign(siblings.begin(), siblings.end());
+}
+
+void QtBrowserPane::Deliver(const NavigationNotices::Notice& notice)
+{
+    switch (notice.kind) {
+    case NavigationNotices::Kind::BeforeNavigate:
+        RunWithAddress(notice.address, OnBeforeNavigate);
+        return;
+    case NavigationNotices::Kind::DownloadComplete:
+        RunWithAddress(notice.address, OnDownloadComplete);
+        return;
+    case NavigationNotices::Kind::NewWindow: {
+        // Consulted, but there is nowhere a new window could open: the
+        // request has been refused whatever the answer.
+        const std::function<bool()> handler = OnNewWindow;
+        if (handler) static_cast<void>(handler());
+        return;
+    }
+    }
+}
+
+void QtBrowserPane::RunWithAddress(const QUrl& address, const std::function<void()>& handler)
+{
+    if (!handler) return;
+    // Copies: the handler may replace the pane's handlers or destroy the pane.
+    const std::function<void()> run = handler;
+    const std::weak_ptr<int> alive = alive_;
+    noticeAddresses_.push_back(address);
+    try {
+        run();
+    } catch (...) {
+    }
+    if (alive.expired()) return;
+    noticeAddresses_.pop_back();
+}
+
+Text QtBrowserPane::Address() const
+{
+    QUrl address;
+    if (!noticeAddresses_.empty()) {
+        address = noticeAddresses_.back();
+    } else if (page() != nullptr) {
+        address = page()->url();
+    }
+    return GbkFromQString(address.toString(QUrl::FullyEncoded));
+}
+
+void QtBrowserPane::Navigate(const Text& url)
+{
+    if (page() == nullptr || url.empty()) return;
+    page()->load(QUrl(QStringFromGbk(url)));
+}
+
+bool QtBrowserPane::IsVisible() const { return !isHidden(); }
+
+void QtBrowserPane::SetVisible(bool visible)
+{
+    setVisible(visible);
+}
+
+void QtBrowserPane::BringToTop()
+{
+    raise();
+    for (const QPointer<QWidget>& sibling : keepInFront_) {
+        if (sibling) sibling->raise();
+    }
+}
+
+void QtBrowserPane::SendToBottom()
+{
+    lower();
+}
+
+std::shared_ptr<ScriptObject> QtBrowserPane::Document()
+{
+    return PageScriptObject::DocumentOf(page());
+}
+
+std::shared_ptr<BrowserPane> QtBrowserPane::MakeCopy()
+{
+    std::shared_ptr<QtBrowserPane> copy = MakeShared(page()->profile(), parentWidget());
+    copy->hide();
+    copy->setGeometry(geometry());
+    copy->setZoomFactor(zoomFactor());
+    copy->OnBeforeNavigate = OnBeforeNavigate;
+    copy->OnDownloadComplete = OnDownloadComplete;
+    copy->OnNewWindow = OnNewWindow;
+    return copy;
+}
+
+}  // namespace platform::qt

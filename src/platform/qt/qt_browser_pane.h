@@ -1,0 +1,65 @@
+#pragma once
+// The web-browser pane (platform/browser_pane.h) on Qt WebEngine: a
+// QWebEngineView whose page is silent and never opens a new window
+// (qt_browser_pane_page.h), its page's notifications handed on in order
+// (navigation_notices.h), and its document as a script object
+// (page_script_object.h).
+//
+// Everything is used on the user-interface thread. Addresses are reported
+// fully encoded ("%2F" stays "%2F"), as the pane sends them.
+#include <QPointer>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <memory>
+#include <vector>
+
+#include "platform/browser_pane.h"
+#include "platform/qt/navigation_notices.h"
+
+class QWebEngineProfile;
+
+namespace platform::qt {
+
+class QtBrowserPane : public QWebEngineView, public platform::BrowserPane {
+public:
+    // A pane on `profile` (null: the default profile), a child of `parent`.
+    QtBrowserPane(QWebEngineProfile* profile, QWidget* parent);
+    // The same, held by a shared reference: releasing the last one deletes
+    // the pane later from the message loop (so a handler of the pane may
+    // release it), unless its parent has deleted it already.
+    static std::shared_ptr<QtBrowserPane> MakeShared(QWebEngineProfile* profile, QWidget* parent);
+    ~QtBrowserPane() override;
+    QtBrowserPane(const QtBrowserPane&) = delete;
+    QtBrowserPane& operator=(const QtBrowserPane&) = delete;
+
+    // Siblings that stay in front of the pane when it is brought to the top
+    // (a drawn title bar, a status bar), in their stacking order.
+    void KeepInFront(std::vector<QWidget*> siblings);
+
+    Text Address() const override;
+    void Navigate(const Text& url) override;
+    bool IsVisible() const override;
+    void SetVisible(bool visible) override;
+    void BringToTop() override;
+    void SendToBottom() override;
+    // Objects taken from the document stay usable while that document is
+    // shown; afterwards every call on them gives empty results.
+    std::shared_ptr<ScriptObject> Document() override;
+    // The copy is a sibling widget, made by MakeShared.
+    std::shared_ptr<BrowserPane> MakeCopy() override;
+
+private:
+    void Deliver(const NavigationNotices::Notice& notice);
+    // Runs `handler` with Address() reporting `address`.
+    void RunWithAddress(const QUrl& address, const std::function<void()>& handler);
+
+    std::unique_ptr<NavigationNotices> notices_;
+    std::vector<QPointer<QWidget>> keepInFront_;
+    // Addresses of the notices being handled, innermost last.
+    std::vector<QUrl> noticeAddresses_;
+    // Expires when the pane goes, so a handler may destroy its own pane.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform::qt

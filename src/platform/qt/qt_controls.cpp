@@ -1,0 +1,50 @@
+#include "platform/qt/qt_controls.h"
+
+#include <QByteArray>
+#include <QPixmap>
+
+#include "platform/qt/qt_text.h"
+
+namespace platform::qt {
+
+namespace {
+
+QByteArray QBytesOf(const ByteArray& bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+void QtPictureBox::SetPictureBytes(const ByteArray& picture)
+{
+    QPixmap pixmap;
+    if (picture.empty() || !pixmap.loadFromData(QBytesOf(picture))) {
+        setPixmap(QPixmap());
+        return;
+    }
+    setPixmap(pixmap);
+}
+
+void QtFormWindow::SetCaption(const Text& caption) { setWindowTitle(QStringFromGbk(caption)); }
+
+Text QtFormWindow::Caption() const { return GbkFromQString(windowTitle()); }
+
+QIcon QtFormWindow::IconOfFile(const ByteArray& icoFile)
+{
+    QPixmap picture;
+    if (icoFile.empty() || !picture.loadFromData(QBytesOf(icoFile), "ICO")) return QIcon();
+    return QIcon(picture);
+}
+
+void QtFormWindow::SetIconBytes(const ByteArray& icoFile)
+{
+    const QIcon icon = IconOfFile(icoFile);
+    if (icon.isNull()) return;
+    iconBytes_ = icoFile;
+    setWindowIcon(icon);
+}
+
+ByteArray QtFormWindow::IconBytes() const { return iconBytes_; }
+
+}  // namespace platform::qt

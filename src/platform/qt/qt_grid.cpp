@@ -1,0 +1,192 @@
+#include "platform/qt/qt_grid.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStringList>
+#include <QTableView>
+
+#include "platform/grid_store.h"
+#include "platform/qt/grid_model.h"
+
+namespace platform::qt {
+
+namespace {
+
+// Keeps a table view and the store in agreement: the store's column widths,
+// current cell and selection are shown by the view, and the user's moves of
+// the current cell are written back to the store. Lives as a child of the
+// view.
+class GridViewBinder final : public QObject {
+public:
+    GridViewBinder(QTableView* view, GridModel* model)
+        : QObject(view), view_(view), model_(model), store_(model->Store()) {
+        connect(model_, &GridModel::StoreColumnWidthChanged, this,
+                [this](int column) { ApplyWidths(column); });
+        connect(model_, &GridModel::StoreCurrentCellChanged, this,
+                [this] { ApplyCurrentCell(true); });
+        connect(model_, &GridModel::StoreSelectionChanged, this, [this] { ApplySelection(); });
+        connect(model_, &GridModel::StoreRowsChanged, this, [this] {
+            ApplyCurrentCell(false);
+            ApplySelection();
+        });
+        connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { TakeCurrentFromView(current); });
+        ApplyWidths(-1);
+        ApplyCurrentCell(true);
+        ApplySelection();
+    }
+
+private:
+    QModelIndex StoreIndex(int row, int column) const {
+        if (row < 1 || row - 1 >= model_->rowCount() || column < 0 ||
+            column >= model_->columnCount()) {
+            return QModelIndex();
+        }
+        return model_->index(row - 1, column);
+    }
+
+    // Width 0 hides the column.
+    void ApplyWidths(int column) {
+        const int first = column < 0 ? 0 : column;
+        const int last = column < 0 ? model_->columnCount() - 1 : column;
+        for (int c = first; c <= last && c < model_->columnCount(); ++c) {
+            const int width = store_.ColumnWidth(c);
+            view_->setColumnHidden(c, width <= 0);
+            if (width > 0) view_->setColumnWidth(c, width);
+        }
+    }
+
+    void ApplyCurrentCell(bool scroll) {
+        if (fromView_) return;
+        QScopedValueRollback<bool> applying(applying_, true);
+        const QModelIndex index = StoreIndex(store_.CurrentRow(), store_.CurrentColumn());
+        if (!index.isValid()) {
+            view_->selectionModel()->clearCurrentIndex();
+            return;
+        }
+        view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        if (scroll) view_->scrollTo(index);
+    }
+
+    void ApplySelection() {
+        if (fromView_) return;
+        QScopedValueRollback<bool> applying(applying_, true);
+        const GridStore::Selection selection = store_.SelectedCells();
+        const QModelIndex first = StoreIndex(selection.row, selection.firstColumn);
+        const QModelIndex last = StoreIndex(selection.row, selection.lastColumn);
+        if (!first.isValid() || !last.isValid()) {
+            view_->selectionModel()->clearSelection();
+            return;
+        }
+        view_->selectionModel()->select(QItemSelection(first, last),
+                                        QItemSelectionModel::ClearAndSelect);
+    }
+
+    // The user moved the current cell (mouse or keys): the store follows, and
+    // its selection becomes that one cell, as the view shows it.
+    void TakeCurrentFromView(const QModelIndex& current) {
+        if (applying_ || model_->ChangingRows() || !current.isValid()) return;
+        QScopedValueRollback<bool> fromView(fromView_, true);
+        store_.SetCurrentCell(current.row() + 1, current.column());
+        store_.SelectCells(current.row() + 1, current.column(), current.column());
+    }
+
+    QTableView* const view_;
+    GridModel* const model_;
+    GridStore& store_;
+    // Set while the view is being brought in line with the store, and while
+    // the store is being told about a move made in the view: each side's
+    // echo of the other's change is ignored.
+    bool applying_ = false;
+    bool fromView_ = false;
+};
+
+QFont GridFont(const QFont& base) {
+    QFont font(base);
+    font.setFamilies(QStringList{"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
+    font.setPointSize(10);
+    return font;
+}
+
+}  // namespace
+
+QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(columnCount)
+{
+    model_ = new GridModel(*this, this);
+    setModel(model_);
+
+    setFont(GridFont(font()));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
+
+    QHeaderView* titles = horizontalHeader();
+    titles->setSectionsClickable(false);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    titles->setMinimumSectionSize(1);
+    titles->viewport()->installEventFilter(this);
+
+    new GridViewBinder(this, model_);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { RunHandler(OnDoubleClick); });
+}
+
+// The model listens to the store, which goes before the view's children:
+// the model goes first.
+QtGrid::~QtGrid()
+{
+    setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+}
+
+void QtGrid::RunHandler(const std::function<void()>& handler)
+{
+    // A copy, so that the handler may replace itself while it runs.
+    const std::function<void()> run = handler;
+    if (!run) return;
+    try {
+        run();
+    } catch (...) {
+    }
+}
+
+void QtGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) RunHandler(OnRightButtonUp);
+}
+
+// The title row: a right press makes row 1 current in the clicked column,
+// and the release is the grid's right-button release too. The events go on
+// to the header.
+bool QtGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton &&
+            model_->rowCount() > 0) {
+            const int column = horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+            if (column >= 0) SetCurrentCell(1, column);
+        } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+            RunHandler(OnRightButtonUp);
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace platform::qt

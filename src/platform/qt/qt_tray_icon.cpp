@@ -1,0 +1,114 @@
+#include "platform/qt/qt_tray_icon.h"
+
+#include <QPixmap>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/ui_thread.h"
+
+namespace platform::qt {
+
+namespace {
+
+QSystemTrayIcon::MessageIcon MessageIconOf(BalloonIcon icon)
+{
+    switch (icon) {
+    case BalloonIcon::Information: return QSystemTrayIcon::Information;
+    case BalloonIcon::Warning: return QSystemTrayIcon::Warning;
+    case BalloonIcon::Error: return QSystemTrayIcon::Critical;
+    case BalloonIcon::None: break;
+    }
+    return QSystemTrayIcon::NoIcon;
+}
+
+}  // namespace
+
+QtTrayIcon::QtTrayIcon(QObject* parent)
+    : trayIcon_(new QSystemTrayIcon(parent)), ownsIcon_(parent == nullptr)
+{
+}
+
+QtTrayIcon::~QtTrayIcon()
+{
+    if (ownsIcon_) delete trayIcon_.data();
+}
+
+void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon icon,
+                           int milliseconds)
+{
+    {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        state_->lastBalloon = Balloon{title, text, icon, milliseconds};
+    }
+    QSystemTrayIcon* trayIcon = trayIcon_.data();
+    const QString shownTitle = QStringFromGbk(title);
+    const QString shownText = QStringFromGbk(text);
+    const int timeout = milliseconds > 0 ? milliseconds : 0;
+    RunOnThreadOf(trayIcon, [trayIcon, shownTitle, shownText, icon, timeout] {
+        // Without a notification area there is nowhere to show a balloon.
+        if (!QSystemTrayIcon::isSystemTrayAvailable() || !trayIcon->isVisible()) return;
+        trayIcon->showMessage(shownTitle, shownText, MessageIconOf(icon), timeout);
+    });
+}
+
+void QtTrayIcon::SetTip(const Text& tip)
+{
+    {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        state_->tip = tip;
+    }
+    // The icon shows whatever tip is newest when the update runs, so writes
+    // from several threads cannot leave it showing an older one.
+    QSystemTrayIcon* trayIcon = trayIcon_.data();
+    std::shared_ptr<State> state = state_;
+    RunOnThreadOf(trayIcon, [trayIcon, state] {
+        Text newest;
+        {
+            std::lock_guard<std::mutex> guard(state->mutex);
+            newest = state->tip;
+        }
+        trayIcon->setToolTip(QStringFromGbk(newest));
+    });
+}
+
+Text QtTrayIcon::Tip() const
+{
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->tip;
+}
+
+void QtTrayIcon::SetIconBytes(const ByteArray& icoFile)
+{
+    QSystemTrayIcon* trayIcon = trayIcon_.data();
+    const QByteArray bytes(icoFile.data(), static_cast<qsizetype>(icoFile.size()));
+    RunOnThreadOf(trayIcon, [trayIcon, bytes] {
+        QPixmap picture;
+        // Bytes that are no picture leave the icon as it was.
+        if (picture.loadFromData(bytes, "ICO") || picture.loadFromData(bytes)) {
+            trayIcon->setIcon(QIcon(picture));
+        }
+    });
+}
+
+void QtTrayIcon::SetIcon(const QIcon& icon)
+{
+    QSystemTrayIcon* trayIcon = trayIcon_.data();
+    RunOnThreadOf(trayIcon, [trayIcon, icon] { trayIcon->setIcon(icon); });
+}
+
+QIcon QtTrayIcon::Icon() const { return trayIcon_ ? trayIcon_->icon() : QIcon(); }
+
+void QtTrayIcon::Show()
+{
+    QSystemTrayIcon* trayIcon = trayIcon_.data();
+    RunOnThreadOf(trayIcon, [trayIcon] { trayIcon->show(); });
+}
+
+std::optional<QtTrayIcon::Balloon> QtTrayIcon::LastBalloon() const
+{
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->lastBalloon;
+}
+
+QSystemTrayIcon* QtTrayIcon::Object() const { return trayIcon_.data(); }
+
+}  // namespace platform::qt

@@ -1,0 +1,61 @@
+#pragma once
+// The notification-area icon over QSystemTrayIcon. Calls may come from any
+// thread; the icon itself is changed on the user-interface thread. Where the
+// desktop has no notification area (a bare X server) the calls still work
+// and simply show nothing.
+#include <QIcon>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/controls.h"
+
+namespace platform::qt {
+
+class QtTrayIcon : public platform::TrayIcon {
+public:
+    explicit QtTrayIcon(QObject* parent = nullptr);
+    ~QtTrayIcon() override;
+    QtTrayIcon(const QtTrayIcon&) = delete;
+    QtTrayIcon& operator=(const QtTrayIcon&) = delete;
+
+    void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon,
+                     int milliseconds) override;
+    void SetTip(const Text& tip) override;
+    Text Tip() const override;
+    void SetIconBytes(const ByteArray& icoFile) override;
+
+    void SetIcon(const QIcon& icon);
+    QIcon Icon() const;
+    // Shows the icon in the notification area.
+    void Show();
+
+    struct Balloon {
+        Text title;
+        Text text;
+        BalloonIcon icon = BalloonIcon::None;
+        int milliseconds = 0;
+    };
+    // The balloon shown last (also where no notification area exists).
+    std::optional<Balloon> LastBalloon() const;
+
+    // For the window's handlers: activation signals and the menu.
+    QSystemTrayIcon* Object() const;
+
+private:
+    // Shared with updates still queued for the user-interface thread.
+    struct State {
+        std::mutex mutex;
+        Text tip;
+        std::optional<Balloon> lastBalloon;
+    };
+
+    QPointer<QSystemTrayIcon> trayIcon_;  // owned by `parent` when one was given
+    bool ownsIcon_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,205 @@
+// The order grid's view: titles, widths and colours from the store, worker
+// writes repainted on the user-interface thread, and the current cell kept in
+// agreement both ways.
+#include "platform/qt/qt_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBrush>
+#include <QHeaderView>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/grid_store.h"
+#include "platform/text.h"
+
+namespace {
+
+using platform::GbkFromUtf8;
+using platform::GridStore;
+
+const char* const kTitles[] = {"订单编号", "买家名称", "物流编号", "快递单号",
+                               "物流状态", "最新更新时间", "最新物流信息"};
+const int kWidths[] = {140, 150, 0, 190, 60, 140, 480};
+
+class GridView : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int c = 0; c < 7; ++c) store.SetCell(0, c, GbkFromUtf8(kTitles[c]));
+        for (int c = 0; c < 7; ++c) store.SetColumnWidth(c, kWidths[c]);
+        for (int i = 1; i <= 5; ++i) {
+            const int row = store.AppendRow();
+            store.SetCell(row, 0, "order" + std::to_string(i));
+            store.SetCell(row, 1, GbkFromUtf8("买家") + std::to_string(i));
+        }
+        view->resize(1182, 640);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        model = view->model();
+    }
+
+    QModelIndex Index(int storeRow, int column) const { return model->index(storeRow - 1, column); }
+
+    // Worker-thread changes arrive through queued calls.
+    static void ProcessEvents() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    // The grid is its own store.
+    std::unique_ptr<platform::qt::QtGrid> view = std::make_unique<platform::qt::QtGrid>(7);
+    GridStore& store = *view;
+    QAbstractItemModel* model = nullptr;
+};
+
+TEST_F(GridView, ShowsTheTitleRowAsHeaderAndDataRowsBelow) {
+    EXPECT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(model->columnCount(), 7);
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(kTitles[c]));
+    }
+    EXPECT_EQ(model->data(Index(1, 0)).toString(), "order1");
+    EXPECT_EQ(model->data(Index(5, 1)).toString(), QString::fromUtf8("买家5"));
+    EXPECT_FALSE(view->verticalHeader()->isVisible());
+    EXPECT_TRUE(view->horizontalHeader()->isVisible());
+    EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // Titles written after the view exists are shown too.
+    QSignalSpy titles(model, &QAbstractItemModel::headerDataChanged);
+    store.SetCell(0, 6, GbkFromUtf8("备注"));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles[0][1].toInt(), 6);
+    EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), QString::fromUtf8("备注"));
+}
+
+TEST_F(GridView, ColumnWidthsFollowTheStoreAndWidthZeroHides) {
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(view->isColumnHidden(c), kWidths[c] == 0) << c;
+        if (kWidths[c] > 0) {
+            EXPECT_EQ(view->columnWidth(c), kWidths[c]) << c;
+        }
+    }
+    store.SetColumnWidth(5, 0);
+    store.SetColumnWidth(2, 77);
+    EXPECT_TRUE(view->isColumnHidden(5));
+    EXPECT_FALSE(view->isColumnHidden(2));
+    EXPECT_EQ(view->columnWidth(2), 77);
+}
+
+TEST_F(GridView, BackgroundsArePaintedInTheirColours) {
+    store.SetBackground(2, 0, 6, 0x00FF8080);  // red 128, green 128, blue 255
+    store.SetBackground(3, 0, 0, 0x000000FF);  // red
+    EXPECT_EQ(model->data(Index(2, 4), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(128, 128, 255));
+    EXPECT_EQ(model->data(Index(3, 0), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(255, 0, 0));
+    EXPECT_FALSE(model->data(Index(3, 1), Qt::BackgroundRole).isValid());
+
+    const QImage image = view->viewport()->grab().toImage();
+    const QPoint corner = view->visualRect(Index(2, 4)).topLeft() + QPoint(2, 2);
+    EXPECT_EQ(QColor(image.pixel(corner * image.devicePixelRatio())), QColor(128, 128, 255));
+}
+
+TEST_F(GridView, WorkerWritesReachTheViewOnItsOwnThreadInOneBatch) {
+    std::vector<QThread*> emittingThreads;
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, model,
+        [&](const QModelIndex& first, const QModelIndex& last) {
+            emittingThreads.push_back(QThread::currentThread());
+            EXPECT_LE(first.row(), 3);  // store row 4 lies in the announced range
+            EXPECT_GE(last.row(), 3);
+        },
+        Qt::DirectConnection);
+    const platform::RowId id = store.IdOfRow(4);
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i) {
+            store.SetCellOfId(id, 3 + i % 4, "trace" + std::to_string(i));
+            store.SetBackgroundOfId(id, 0, 6, 0x00FF00);
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(emittingThreads.empty());
+    ProcessEvents();
+    ASSERT_EQ(emittingThreads.size(), 1u);
+    EXPECT_EQ(emittingThreads[0], view->thread());
+    EXPECT_EQ(model->data(Index(4, 6)).toString(), "trace999");
+}
+
+TEST_F(GridView, RowsAddedByAnotherThreadArriveAsOneReset) {
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) store.InsertRowBefore(1);
+        store.DeleteRow(store.RowCount() - 1);
+    });
+    worker.join();
+    EXPECT_EQ(model->rowCount(), 5);
+    ProcessEvents();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model->rowCount(), 7);
+    // A row inserted on the user-interface thread afterwards is an ordinary insert.
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+    store.InsertRowBefore(1);
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(model->rowCount(), 8);
+}
+
+TEST_F(GridView, CurrentCellAndSelectionOfTheStoreAreShown) {
+    store.SelectCells(2, 0, 4);
+    store.SetCurrentCell(2, 0);
+    EXPECT_EQ(view->currentIndex(), Index(2, 0));
+    const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 5);
+    for (const QModelIndex& index : selected) EXPECT_EQ(index.row(), 1);
+
+    std::thread worker([&] { store.SetCurrentCell(5, 1); });
+    worker.join();
+    ProcessEvents();
+    EXPECT_EQ(view->currentIndex(), Index(5, 1));
+}
+
+TEST_F(GridView, CurrentCellMovesWithItsRowAndVanishesWithIt) {
+    store.SetCurrentCell(3, 1);
+    store.InsertRowBefore(1);
+    EXPECT_EQ(store.CurrentRow(), 4);
+    EXPECT_EQ(view->currentIndex(), Index(4, 1));
+    store.DeleteRow(4);
+    // The view must not put a neighbour in place of the deleted row.
+    EXPECT_EQ(store.CurrentRow(), -1);
+    EXPECT_FALSE(view->currentIndex().isValid());
+}
+
+TEST_F(GridView, ClicksMakeTheClickedCellCurrentInTheStore) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(Index(2, 3)).center());
+    EXPECT_EQ(store.CurrentRow(), 2);
+    EXPECT_EQ(store.CurrentColumn(), 3);
+    EXPECT_EQ(store.SelectedCells().row, 2);
+
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                      view->visualRect(Index(4, 5)).center());
+    EXPECT_EQ(store.CurrentRow(), 4);
+    EXPECT_EQ(store.CurrentColumn(), 5);
+
+    // A right click on the title row makes row 1 current, in that column.
+    QHeaderView* header = view->horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(3) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {}, title);
+    EXPECT_EQ(store.CurrentRow(), 1);
+    EXPECT_EQ(store.CurrentColumn(), 3);
+    EXPECT_EQ(view->currentIndex(), Index(1, 3));
+
+    // A click below the last row changes nothing.
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {},
+                      QPoint(10, view->visualRect(Index(5, 0)).bottom() + 20));
+    EXPECT_EQ(store.CurrentRow(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// A demo marketplace serving in this process, made the program's
+// marketplace: the endpoint table pointed at it and the program's shared
+// cookie store signed in, as the browser pane leaves it after a sign-in.
+// Used by the tracking tests and the benchmarks that run the program's
+// routines against the market.
+#include <string>
+
+#include "demo/market_server.h"
+#include "demo/sessions.h"
+
+namespace testing_support {
+
+// "market.localhost:PORT", the host every role of the market is a label of.
+std::string InProcessMarketBase(int port);
+
+// Points the program's endpoint table at the market listening on `port`
+// (DORVAN_MARKETPLACE, read again at once).
+void PointProgramAtMarket(int port);
+
+// Opens a session of the demo account on the started `server` and stores its
+// cookies in the program's shared cookie store; returns the session.
+market::SessionCookies SignInCookieStore(market::MarketServer& server);
+
+}  // namespace testing_support

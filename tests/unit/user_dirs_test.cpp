@@ -1,0 +1,68 @@
+// The per-user folders.
+#include "platform/user_dirs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable()
+    {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(UserDirs, XdgVariablesWhenAbsolute)
+{
+    ScopedVariable config("XDG_CONFIG_HOME", "/x/config");
+    ScopedVariable data("XDG_DATA_HOME", "/x/data");
+    EXPECT_EQ(platform::UserConfigDir(), "/x/config");
+    EXPECT_EQ(platform::UserDataDir(), "/x/data");
+}
+
+TEST(UserDirs, HomeFoldersOtherwise)
+{
+    ScopedVariable home("HOME", "/home/someone");
+    ScopedVariable config("XDG_CONFIG_HOME", "relative/config");
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(platform::UserHomeDir(), "/home/someone");
+    EXPECT_EQ(platform::UserConfigDir(), "/home/someone/.config");
+    EXPECT_EQ(platform::UserDataDir(), "/home/someone/.local/share");
+}
+
+TEST(UserDirs, PasswordEntryWithoutHome)
+{
+    ScopedVariable home("HOME", nullptr);
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    const std::string found = platform::UserHomeDir();
+    // Whatever the account's entry says, it is an absolute path or nothing.
+    EXPECT_TRUE(found.empty() || found[0] == '/');
+    EXPECT_EQ(platform::UserDataDir(), found.empty() ? std::string() : found + "/.local/share");
+}
+
+}  // namespace
