@@ -47,7 +47,10 @@ std::string BareGet(const std::string& url, curl_slist* headers)
     return body;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // CPU time of the calling thread: the client's own work, which the load
 // of other processes on a shared machine does not stretch.
@@ -146,8 +149,10 @@ int main()
                 kRequests, page.size());
     const double fetchMedian = Median(fetchBlocks);
     const double bareMedian = Median(bareBlocks);
-    std::printf("FetchPage:          %.1f us per request (median of blocks %.1f us)\n", fetchMicros, fetchMedian);
-    std::printf("bare libcurl loop:  %.1f us per request (median of blocks %.1f us)\n", bareMicros, bareMedian);
+    std::printf("FetchPage:          %.1f us per request (median of blocks %.1f us)\n", fetchMicros,
+                fetchMedian);
+    std::printf("bare libcurl loop:  %.1f us per request (median of blocks %.1f us)\n", bareMicros,
+                bareMedian);
     std::printf("ratio:              %.3f of the medians, %.3f of the totals (target at most 1.05)\n",
                 fetchMedian / bareMedian, fetchMicros / bareMicros);
     std::printf("client CPU:         FetchPage %.1f us, bare %.1f us per request, ratio %.3f\n",

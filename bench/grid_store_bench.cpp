@@ -24,19 +24,22 @@ using platform::GridStore;
 using platform::Text;
 using Clock = std::chrono::steady_clock;
 
-long PeakKilobytes() {
+long PeakKilobytes()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-void Report(const char* what, int operations, Clock::duration elapsed) {
+void Report(const char* what, int operations, Clock::duration elapsed)
+{
     const double micro = std::chrono::duration<double, std::micro>(elapsed).count();
     std::printf("%-58s %8d ops %10.3f us/op %9.1f ms total  peak %ld KB\n", what, operations,
                 micro / operations, micro / 1000.0, PeakKilobytes());
 }
 
-Clock::duration Time(const std::function<void()>& work) {
+Clock::duration Time(const std::function<void()>& work)
+{
     const auto start = Clock::now();
     work();
     return Clock::now() - start;
@@ -51,7 +54,8 @@ struct RowTexts {
     Text description = platform::GbkFromUtf8("【杭州市】快件已到达杭州转运中心，正发往下一站，请耐心等待");
 };
 
-void FillRow(GridStore& store, int row, int i, const RowTexts& texts) {
+void FillRow(GridStore& store, int row, int i, const RowTexts& texts)
+{
     store.SetCell(row, 0, "3512345678" + std::to_string(100000000 + i));
     store.SetCell(row, 1, texts.buyer);
     store.SetCell(row, 2, "LP00" + std::to_string(400000000 + i));
@@ -67,14 +71,16 @@ public:
     int paints = 0;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::Paint) ++paints;
         return QObject::eventFilter(watched, event);
     }
 };
 
 // A grid on a live view; the grid is its own store.
-std::unique_ptr<platform::qt::QtGrid> ShowView() {
+std::unique_ptr<platform::qt::QtGrid> ShowView()
+{
     auto view = std::make_unique<platform::qt::QtGrid>(7);
     view->resize(1182, 640);
     view->show();
@@ -84,7 +90,8 @@ std::unique_ptr<platform::qt::QtGrid> ShowView() {
 
 constexpr int kRows = 10000;
 
-void BenchStoreOnly(const RowTexts& texts) {
+void BenchStoreOnly(const RowTexts& texts)
+{
     GridStore store;
     Report("store only: append row + 7 cells", kRows, Time([&] {
                for (int i = 0; i < kRows; ++i) FillRow(store, store.AppendRow(), i, texts);
@@ -109,7 +116,8 @@ void BenchStoreOnly(const RowTexts& texts) {
 
 // Rows are added on the user-interface thread; waiting events (repaints
 // among them) are handled every `eventsEvery` rows, as the order passes do.
-void BenchWithView(const RowTexts& texts, int eventsEvery) {
+void BenchWithView(const RowTexts& texts, int eventsEvery)
+{
     const std::string every = std::to_string(eventsEvery);
     const auto fill = [&](const std::string& what, const std::function<int(GridStore&)>& addRow) {
         auto view = ShowView();
@@ -128,7 +136,8 @@ void BenchWithView(const RowTexts& texts, int eventsEvery) {
 
 // Four workers each trace their own quarter of the rows by identity: four
 // cell writes and one row colour per trace, as a trace lookup does.
-void BenchWorkerWrites(const RowTexts& texts) {
+void BenchWorkerWrites(const RowTexts& texts)
+{
     constexpr int kWorkers = 4;
     constexpr int kCellWrites = 100000;
     auto view = ShowView();
@@ -169,7 +178,8 @@ void BenchWorkerWrites(const RowTexts& texts) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     const RowTexts texts;
     std::printf("peak at start: %ld KB\n", PeakKilobytes());

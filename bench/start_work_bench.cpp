@@ -43,7 +43,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kOrders = 1500;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 long PeakKilobytes()
 {
@@ -145,10 +148,12 @@ int main(int argc, char** argv)
     }
     const double traced = Seconds(Clock::now() - start);
 
-    std::printf("start of work, demo data set of %d orders (%d grid rows, %zu requests up to the harvest's end):\n",
-                kOrders, rows, requests);
-    std::printf("  end of sign-in to the harvest's end: %.3f s (%.2f ms per row); %d of %d lookups done by then\n",
-                harvest, harvest * 1000 / (rows > 0 ? rows : 1), tracedAtHarvestEnd, rows);
+    std::printf(
+        "start of work, demo data set of %d orders (%d grid rows, %zu requests up to the harvest's end):\n",
+        kOrders, rows, requests);
+    std::printf(
+        "  end of sign-in to the harvest's end: %.3f s (%.2f ms per row); %d of %d lookups done by then\n",
+        harvest, harvest * 1000 / (rows > 0 ? rows : 1), tracedAtHarvestEnd, rows);
     std::printf("  until every trace lookup has finished: %.3f s\n", traced);
     std::printf("  peak memory (ru_maxrss): %.1f MB\n", PeakKilobytes() / 1024.0);
 

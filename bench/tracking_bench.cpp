@@ -42,7 +42,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 long PeakKilobytes()
 {
@@ -121,7 +124,10 @@ std::string JsonField(const std::string& line, const std::string& name)
     return out;
 }
 
-size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+size_t Discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
 
 // The same requests, one after another, each on a new handle.
 void ReplayWithBareCurl(const std::vector<std::string>& lines, const std::string& cookie)
@@ -178,8 +184,9 @@ void BenchHarvest(market::MarketServer& server, const std::string& cookie)
                 lines.size());
     std::printf("  program %.3f s, bare libcurl replay %.3f s, ratio %.3f (target <= 1.25)\n", program, bare,
                 program / bare);
-    std::printf("  resident memory grew by %.1f MB during the harvest (target < 100 MB); process peak %.1f MB\n",
-                (residentAfter - residentBefore) / 1024.0, PeakKilobytes() / 1024.0);
+    std::printf(
+        "  resident memory grew by %.1f MB during the harvest (target < 100 MB); process peak %.1f MB\n",
+        (residentAfter - residentBefore) / 1024.0, PeakKilobytes() / 1024.0);
 }
 
 void BenchResponsiveness(market::MarketServer& server)
@@ -208,7 +215,8 @@ void BenchResponsiveness(market::MarketServer& server)
     // grid's own updates runs on the user-interface thread meanwhile.
     std::atomic<bool> finished{false};
     std::thread watcher([&] {
-        while (CountRole(server, "trace") < before + lookups) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (CountRole(server, "trace") < before + lookups)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         traceLock->Enter();
         traceLock->Leave();
         finished = true;
@@ -217,9 +225,8 @@ void BenchResponsiveness(market::MarketServer& server)
     qint64 longestGap = 0;
     QTimer probe;
     probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
     sinceTick.start();
     probe.start();
     const auto start = Clock::now();
@@ -232,9 +239,10 @@ void BenchResponsiveness(market::MarketServer& server)
     watcher.join();
     platform::WaitWhileProcessing(50);
     probe.stop();
-    std::printf("%d lookups updating a live grid view: %.3f s, longest gap between 10 ms ticks %lld ms "
-                "(target <= 50 ms)\n",
-                lookups, Seconds(Clock::now() - start), static_cast<long long>(longestGap));
+    std::printf(
+        "%d lookups updating a live grid view: %.3f s, longest gap between 10 ms ticks %lld ms "
+        "(target <= 50 ms)\n",
+        lookups, Seconds(Clock::now() - start), static_cast<long long>(longestGap));
     delete view;
 }
 
@@ -246,9 +254,10 @@ void BenchPatterns()
         trace += "{\"action\":\"GOT\",\"time\":\"2026-12-10 10:00:00\",\"desc\":\"" +
                  platform::GbkFromUtf8("【杭州市】快件已到达杭州转运中心，正发往下一站") + "\"},";
     trace += "]})";
-    std::string page = "<html>" + std::string(20000, ' ') +
-                       "<div class=\"wl-orderLP\"><em>LP0001</em></div><div class=\"wl-orderLP\"><em>LP0002</em></div>"
-                       "</html>";
+    std::string page =
+        "<html>" + std::string(20000, ' ') +
+        "<div class=\"wl-orderLP\"><em>LP0001</em></div><div class=\"wl-orderLP\"><em>LP0002</em></div>"
+        "</html>";
     struct Case {
         const char* name;
         const platform::Text& pattern;

@@ -15,14 +15,14 @@ inline const std::string kDeparted = "DEPARTURE";
 inline const std::string kArrived = "ARRIVAL";
 inline const std::vector<std::string> kInTransit = {kCollected, kDeparted, kArrived};
 
-inline const std::vector<std::string> kWarehouse = {
-    "TRADE_WAREHOUSE_RECEIVE", "TRADE_WAREHOUSE_ENTRY", "SC_INBOUND_SUCCESS",
-    "SC_SIGN_IN_SUCCESS", "SC_OUTBOUND_SUCCESS"};
+inline const std::vector<std::string> kWarehouse = {"TRADE_WAREHOUSE_RECEIVE", "TRADE_WAREHOUSE_ENTRY",
+                                                    "SC_INBOUND_SUCCESS", "SC_SIGN_IN_SUCCESS",
+                                                    "SC_OUTBOUND_SUCCESS"};
 inline const std::vector<std::string> kDelivering = {"SENT_SCAN", "TMS_DELIVERING", "GTMS_DELIVERING"};
 inline const std::vector<std::string> kSigned = {
     "SIGNED", "STA_SIGN", "GSTA_SIGN", "STA_VILLAGER_SIGN", "CONFIRM_SIGNED", "TMS_SIGN", "GTMS_SIGNED"};
-inline const std::vector<std::string> kSignedByAgent = {
-    "STA_INBOUND", "STA_VILLAGE_IN", "INBOUND", "STA_TOWN_ENTRUCKING"};
+inline const std::vector<std::string> kSignedByAgent = {"STA_INBOUND", "STA_VILLAGE_IN", "INBOUND",
+                                                        "STA_TOWN_ENTRUCKING"};
 inline const std::string kRefused = "TMS_FAILED";
 
 // The 21 codes of the default status dictionary, in its order.

@@ -27,7 +27,10 @@ void ReplyError(httplib::Response& res, int status, const std::string& message)
     ReplyJsonUtf8(res, "{\"ok\":false,\"error\":" + JsonQuotedBytes(message) + "}\n", status);
 }
 
-std::string Utf8(const platform::Text& text) { return JsonQuotedUtf8(platform::Utf8FromGbk(text)); }
+std::string Utf8(const platform::Text& text)
+{
+    return JsonQuotedUtf8(platform::Utf8FromGbk(text));
+}
 
 std::string CommandOf(const httplib::Request& req)
 {
@@ -47,13 +50,17 @@ std::string StateJson(const ControlContext& context)
         closed += order.status == OrderStatus::Closed ? 1 : 0;
         parcels += static_cast<int>(order.parcels.size());
     }
-    return "{\"ok\":true,\"port\":" + std::to_string(context.port) + ",\"seller\":" + Utf8(market.SellerNick()) +
-           ",\"password\":" + JsonQuotedUtf8(market.Options().password) + ",\"verificationCode\":" +
-           JsonQuotedUtf8(market.VerificationCode()) + ",\"sessions\":" + std::to_string(market.SessionCount()) +
-           ",\"securityCheck\":" + (market.SecurityCheckOn() ? "true" : "false") + ",\"orders\":" +
-           std::to_string(data.orders.size()) + ",\"listedShipped\":" + std::to_string(shipped) +
+    return "{\"ok\":true,\"port\":" + std::to_string(context.port) +
+           ",\"seller\":" + Utf8(market.SellerNick()) +
+           ",\"password\":" + JsonQuotedUtf8(market.Options().password) +
+           ",\"verificationCode\":" + JsonQuotedUtf8(market.VerificationCode()) +
+           ",\"sessions\":" + std::to_string(market.SessionCount()) +
+           ",\"securityCheck\":" + (market.SecurityCheckOn() ? "true" : "false") +
+           ",\"orders\":" + std::to_string(data.orders.size()) +
+           ",\"listedShipped\":" + std::to_string(shipped) +
            ",\"listedAwaiting\":" + std::to_string(awaiting) + ",\"closed\":" + std::to_string(closed) +
-           ",\"parcels\":" + std::to_string(parcels) + ",\"requests\":" + std::to_string(context.log.Count()) + "}\n";
+           ",\"parcels\":" + std::to_string(parcels) +
+           ",\"requests\":" + std::to_string(context.log.Count()) + "}\n";
 }
 
 std::string FaultsJson(const FaultTable& faults)
@@ -65,8 +72,8 @@ std::string FaultsJson(const FaultTable& faults)
         first = false;
         std::string kinds;
         for (FaultKind kind : rule.kinds) kinds += (kinds.empty() ? "" : "+") + FaultKindName(kind);
-        json += JsonQuotedBytes(endpoint) + ":{\"rate\":" + std::to_string(rule.rate) + ",\"kinds\":" + JsonQuotedUtf8(kinds) +
-                ",\"delay\":" + std::to_string(rule.delayMs) + "}";
+        json += JsonQuotedBytes(endpoint) + ":{\"rate\":" + std::to_string(rule.rate) +
+                ",\"kinds\":" + JsonQuotedUtf8(kinds) + ",\"delay\":" + std::to_string(rule.delayMs) + "}";
     }
     return json + "}}\n";
 }
@@ -116,8 +123,9 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
     if (command == "close") return ReplyOk(res, market.Close(arg("order")));
     if (command == "tick") {
         TickReport report = market.Tick();
-        return ReplyOk(res, true, ",\"shipped\":" + NamesJson(report.shippedOrders) + ",\"advanced\":" +
-                                      NamesJson(report.advancedParcels) + ",\"added\":" + NamesJson(report.newOrders));
+        return ReplyOk(res, true,
+                       ",\"shipped\":" + NamesJson(report.shippedOrders) + ",\"advanced\":" +
+                           NamesJson(report.advancedParcels) + ",\"added\":" + NamesJson(report.newOrders));
     }
     if (command == "security-check") {
         market.SetSecurityCheck(arg("on") != "0");
@@ -131,18 +139,21 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
         if (arg("clear") == "1") {
             context.faults.Clear();
         } else if (!arg("endpoint").empty()) {
-            std::string setting = arg("endpoint") + ":" + (arg("rate").empty() ? "0" : arg("rate")) + ":" + arg("kinds");
+            std::string setting =
+                arg("endpoint") + ":" + (arg("rate").empty() ? "0" : arg("rate")) + ":" + arg("kinds");
             if (!arg("delay").empty()) setting += ":" + arg("delay");
             std::string endpoint;
             FaultRule rule;
-            if (!ParseFaultSetting(setting, endpoint, rule)) return ReplyError(res, 400, "bad fault: " + setting);
+            if (!ParseFaultSetting(setting, endpoint, rule))
+                return ReplyError(res, 400, "bad fault: " + setting);
             context.faults.Set(endpoint, rule);
         }
         return ReplyJsonUtf8(res, FaultsJson(context.faults));
     }
     if (command == "log") {
         std::string lines;
-        for (const auto& line : context.log.Lines(static_cast<size_t>(std::max(0, platform::ToInt(arg("from"))))))
+        for (const auto& line :
+             context.log.Lines(static_cast<size_t>(std::max(0, platform::ToInt(arg("from"))))))
             lines += line + "\n";
         res.set_content(lines, "application/x-ndjson;charset=utf-8");
         return;
@@ -152,7 +163,8 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
         auto contacts = market.ImContacts();
         for (size_t i = 0; i < contacts.size(); ++i) {
             json += (i > 0 ? "," : "") + std::string("{\"buyer\":") + Utf8(contacts[i].buyer) +
-                    ",\"seller\":" + Utf8(contacts[i].seller) + ",\"query\":" + JsonQuotedBytes(contacts[i].query) + "}";
+                    ",\"seller\":" + Utf8(contacts[i].seller) +
+                    ",\"query\":" + JsonQuotedBytes(contacts[i].query) + "}";
         }
         return ReplyJsonUtf8(res, json + "]}\n");
     }

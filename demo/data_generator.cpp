@@ -91,7 +91,8 @@ Order DataGenerator::NewOrder(OrderStatus status, std::time_t created)
     order.status = status;
     const int parcels = ParcelCount();
     for (int i = 0; i < parcels; ++i)
-        order.parcels.push_back(NewParcel(static_cast<size_t>(random_.Below(static_cast<int>(pools::Carriers().size())))));
+        order.parcels.push_back(
+            NewParcel(static_cast<size_t>(random_.Below(static_cast<int>(pools::Carriers().size())))));
     return order;
 }
 
@@ -113,14 +114,18 @@ DataSet DataGenerator::Generate(int orderCount, std::time_t now)
     std::vector<OrderStatus> statuses;
     for (int i = 0; i < orderCount; ++i) {
         double roll = random_.Unit();
-        statuses.push_back(roll < 0.15 ? OrderStatus::Awaiting : roll < 0.23 ? OrderStatus::Closed : OrderStatus::Shipped);
+        statuses.push_back(roll < 0.15   ? OrderStatus::Awaiting
+                           : roll < 0.23 ? OrderStatus::Closed
+                                         : OrderStatus::Shipped);
     }
     if (orderCount >= 10) {
         auto count = [&](OrderStatus s) { return std::count(statuses.begin(), statuses.end(), s); };
         for (int i = 0; count(OrderStatus::Awaiting) < 2 && i < orderCount; i += 3)
-            if (statuses[static_cast<size_t>(i)] == OrderStatus::Shipped) statuses[static_cast<size_t>(i)] = OrderStatus::Awaiting;
+            if (statuses[static_cast<size_t>(i)] == OrderStatus::Shipped)
+                statuses[static_cast<size_t>(i)] = OrderStatus::Awaiting;
         for (int i = 1; count(OrderStatus::Closed) < 1 && i < orderCount; i += 3)
-            if (statuses[static_cast<size_t>(i)] == OrderStatus::Shipped) statuses[static_cast<size_t>(i)] = OrderStatus::Closed;
+            if (statuses[static_cast<size_t>(i)] == OrderStatus::Shipped)
+                statuses[static_cast<size_t>(i)] = OrderStatus::Closed;
     }
 
     std::vector<Order> orders;
@@ -138,8 +143,10 @@ DataSet DataGenerator::Generate(int orderCount, std::time_t now)
         if (order.status == OrderStatus::Shipped) order.shipped = true;
         for (auto& parcel : order.parcels) {
             const auto* carrier = &pools::CarrierNamed(parcel.carrier);
-            if (order.shipped) shipments.push_back({&parcel, carrier, order.status == OrderStatus::Shipped});
-            else PlanJourney(parcel, *carrier, random_.Pick(codes::kSigned), random_);
+            if (order.shipped)
+                shipments.push_back({&parcel, carrier, order.status == OrderStatus::Shipped});
+            else
+                PlanJourney(parcel, *carrier, random_.Pick(codes::kSigned), random_);
         }
     }
     std::vector<size_t> coverageOrder;
@@ -169,11 +176,12 @@ DataSet DataGenerator::Generate(int orderCount, std::time_t now)
         std::time_t first = now;
         for (const auto& parcel : order.parcels)
             if (!parcel.events.empty()) first = std::min(first, parcel.events.front().time);
-        order.created = order.shipped ? first - random_.Between(3600, 30 * 3600)
-                                      : now - random_.Between(600, 2 * 86400);
+        order.created =
+            order.shipped ? first - random_.Between(3600, 30 * 3600) : now - random_.Between(600, 2 * 86400);
     }
     DataSet data;
-    std::stable_sort(orders.begin(), orders.end(), [](const Order& a, const Order& b) { return a.created > b.created; });
+    std::stable_sort(orders.begin(), orders.end(),
+                     [](const Order& a, const Order& b) { return a.created > b.created; });
     data.orders = std::move(orders);
     return data;
 }

@@ -40,9 +40,9 @@ const Carrier& CarrierNamed(const Text& name)
 
 const std::vector<Text>& Cities()
 {
-    static const auto cities = Convert({"杭州", "上海", "北京", "广州", "深圳", "成都", "武汉", "南京",
-                                        "西安", "郑州", "长沙", "重庆", "天津", "苏州", "厦门", "沈阳",
-                                        "济南", "合肥", "昆明", "义乌"});
+    static const auto cities =
+        Convert({"杭州", "上海", "北京", "广州", "深圳", "成都", "武汉", "南京", "西安", "郑州",
+                 "长沙", "重庆", "天津", "苏州", "厦门", "沈阳", "济南", "合肥", "昆明", "义乌"});
     return cities;
 }
 
@@ -55,26 +55,26 @@ const std::vector<Text>& Surnames()
 
 const std::vector<Text>& GivenNames()
 {
-    static const auto names = Convert({"小明", "晓燕", "伟", "芳", "娜", "秀英", "敏", "静", "丽",
-                                       "强", "磊", "军", "洋", "勇", "艳", "杰", "娟", "涛", "明",
-                                       "超", "霞", "平", "刚", "桂英", "子涵", "雨轩"});
+    static const auto names =
+        Convert({"小明", "晓燕", "伟", "芳", "娜", "秀英", "敏", "静", "丽", "强", "磊",   "军",   "洋",
+                 "勇",   "艳",   "杰", "娟", "涛", "明",   "超", "霞", "平", "刚", "桂英", "子涵", "雨轩"});
     return names;
 }
 
 const std::vector<Text>& NickWords()
 {
-    static const auto words = Convert({"快乐的小猪", "爱吃鱼的猫", "小熊饼干", "阳光男孩", "甜甜圈",
-                                       "风中的云", "柠檬不萌", "海边的贝壳", "夏天的风", "星星点灯",
-                                       "木子", "大白兔", "小蘑菇", "橘子汽水", "追梦人"});
+    static const auto words =
+        Convert({"快乐的小猪", "爱吃鱼的猫", "小熊饼干", "阳光男孩", "甜甜圈", "风中的云", "柠檬不萌",
+                 "海边的贝壳", "夏天的风", "星星点灯", "木子", "大白兔", "小蘑菇", "橘子汽水", "追梦人"});
     return words;
 }
 
 const std::vector<Text>& ItemTitles()
 {
-    static const auto titles = Convert({"纯棉短袖T恤男夏季宽松", "陶瓷马克杯带盖勺", "儿童益智积木玩具",
-                                        "加厚珊瑚绒毛毯", "不锈钢保温杯500ml", "手机壳透明防摔",
-                                        "运动速干毛巾", "家用多功能收纳盒", "无线蓝牙耳机",
-                                        "女士帆布包单肩", "笔记本电脑支架", "绿茶2024新茶250g"});
+    static const auto titles =
+        Convert({"纯棉短袖T恤男夏季宽松", "陶瓷马克杯带盖勺", "儿童益智积木玩具", "加厚珊瑚绒毛毯",
+                 "不锈钢保温杯500ml", "手机壳透明防摔", "运动速干毛巾", "家用多功能收纳盒", "无线蓝牙耳机",
+                 "女士帆布包单肩", "笔记本电脑支架", "绿茶2024新茶250g"});
     return titles;
 }
 

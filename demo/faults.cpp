@@ -21,8 +21,10 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
 {
     std::vector<std::string> pieces(1);
     for (char c : text) {
-        if (separators.find(c) != std::string::npos) pieces.emplace_back();
-        else pieces.back().push_back(c);
+        if (separators.find(c) != std::string::npos)
+            pieces.emplace_back();
+        else
+            pieces.back().push_back(c);
     }
     return pieces;
 }
@@ -43,7 +45,8 @@ std::string FaultKindName(FaultKind kind)
 
 std::optional<FaultKind> FaultKindNamed(const std::string& name)
 {
-    for (FaultKind kind : {FaultKind::Delay, FaultKind::Truncate, FaultKind::Http500, FaultKind::Reset, FaultKind::Garbage})
+    for (FaultKind kind :
+         {FaultKind::Delay, FaultKind::Truncate, FaultKind::Http500, FaultKind::Reset, FaultKind::Garbage})
         if (FaultKindName(kind) == name) return kind;
     return std::nullopt;
 }
@@ -76,8 +79,10 @@ bool ParseFaultSetting(const std::string& setting, std::string& endpoint, FaultR
 void FaultTable::Set(const std::string& endpoint, const FaultRule& rule)
 {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (rule.rate <= 0) rules_.erase(endpoint);
-    else rules_[endpoint] = rule;
+    if (rule.rate <= 0)
+        rules_.erase(endpoint);
+    else
+        rules_[endpoint] = rule;
     sequences_.clear();
 }
 
@@ -97,7 +102,8 @@ std::map<std::string, FaultRule> FaultTable::Rules() const
 RandomSource& FaultTable::SequenceOf(const std::string& endpoint)
 {
     auto found = sequences_.find(endpoint);
-    if (found == sequences_.end()) found = sequences_.emplace(endpoint, RandomSource(seed_ ^ HashOf(endpoint))).first;
+    if (found == sequences_.end())
+        found = sequences_.emplace(endpoint, RandomSource(seed_ ^ HashOf(endpoint))).first;
     return found->second;
 }
 

@@ -18,9 +18,9 @@ namespace market {
 enum class FaultKind { Delay, Truncate, Http500, Reset, Garbage };
 
 struct FaultRule {
-    double rate = 0;                 // share of requests that meet a fault, 0 to 1
-    std::vector<FaultKind> kinds;    // drawn in turn by the sequence; empty: HTTP 500
-    int delayMs = 1000;              // length of a delay fault
+    double rate = 0;               // share of requests that meet a fault, 0 to 1
+    std::vector<FaultKind> kinds;  // drawn in turn by the sequence; empty: HTTP 500
+    int delayMs = 1000;            // length of a delay fault
 };
 
 struct FaultDecision {

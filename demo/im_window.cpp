@@ -25,7 +25,8 @@ Window CreateReceptionWindow(Display* display, const std::string& title)
     const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
     const int length = static_cast<int>(title.size());
     XChangeProperty(display, window, XA_WM_NAME, utf8, 8, PropModeReplace, bytes, length);
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace, bytes, length);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    bytes, length);
     XMapWindow(display, window);
     XFlush(display);
     return window;
@@ -38,7 +39,10 @@ std::string ReceptionWindowTitle(const platform::Text& sellerNick)
     return platform::Utf8FromGbk(sellerNick) + " - 接待中心";
 }
 
-ImReceptionWindows::~ImReceptionWindows() { CloseAll(); }
+ImReceptionWindows::~ImReceptionWindows()
+{
+    CloseAll();
+}
 
 bool ImReceptionWindows::Open(const std::string& titleUtf8)
 {

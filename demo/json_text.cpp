@@ -26,7 +26,8 @@ std::string Quote(std::string_view text, HighBytes high)
             } else {
                 out.push_back(c);
                 // A lead byte takes the byte after it along, unescaped.
-                if (high == HighBytes::DoubleByteUnits && byte >= 0x81 && i + 1 < text.size()) out.push_back(text[++i]);
+                if (high == HighBytes::DoubleByteUnits && byte >= 0x81 && i + 1 < text.size())
+                    out.push_back(text[++i]);
             }
             continue;
         }
@@ -37,8 +38,10 @@ std::string Quote(std::string_view text, HighBytes high)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (byte < 0x20 || byte == 0x7F) AppendEscaped(out, byte);
-            else out.push_back(c);
+            if (byte < 0x20 || byte == 0x7F)
+                AppendEscaped(out, byte);
+            else
+                out.push_back(c);
         }
     }
     out += "\"";
@@ -47,8 +50,17 @@ std::string Quote(std::string_view text, HighBytes high)
 
 }  // namespace
 
-std::string JsonQuoted(std::string_view gbk) { return Quote(gbk, HighBytes::DoubleByteUnits); }
-std::string JsonQuotedUtf8(std::string_view utf8) { return Quote(utf8, HighBytes::Kept); }
-std::string JsonQuotedBytes(std::string_view bytes) { return Quote(bytes, HighBytes::Escaped); }
+std::string JsonQuoted(std::string_view gbk)
+{
+    return Quote(gbk, HighBytes::DoubleByteUnits);
+}
+std::string JsonQuotedUtf8(std::string_view utf8)
+{
+    return Quote(utf8, HighBytes::Kept);
+}
+std::string JsonQuotedBytes(std::string_view bytes)
+{
+    return Quote(bytes, HighBytes::Escaped);
+}
 
 }  // namespace market

@@ -7,11 +7,12 @@
 
 namespace market {
 
-LoggedRequest LogEntryOf(const httplib::Request& req, std::chrono::system_clock::time_point arrived, int status,
-                         const std::string& role, const std::string& fault)
+LoggedRequest LogEntryOf(const httplib::Request& req, std::chrono::system_clock::time_point arrived,
+                         int status, const std::string& role, const std::string& fault)
 {
     LoggedRequest entry;
-    entry.arrived = arrived == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now() : arrived;
+    entry.arrived =
+        arrived == std::chrono::system_clock::time_point{} ? std::chrono::system_clock::now() : arrived;
     entry.method = req.method;
     entry.host = req.get_header_value("Host");
     entry.path = PathOfTarget(req.target);
@@ -41,7 +42,8 @@ void SendLogged(httplib::Response& res, LoggedRequest entry, RequestLog& log)
     std::string type = res.get_header_value("Content-Type");
     res.headers.erase("Content-Type");
     res.set_content_provider(
-        body->size(), type, [body, entry, &log](size_t offset, size_t length, httplib::DataSink& sink) mutable {
+        body->size(), type,
+        [body, entry, &log](size_t offset, size_t length, httplib::DataSink& sink) mutable {
             const size_t end = std::min(body->size(), offset + length);
             if (end < body->size()) return sink.write(body->data() + offset, end - offset);
             if (end - 1 > offset && !sink.write(body->data() + offset, end - 1 - offset)) return false;

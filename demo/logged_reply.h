@@ -13,8 +13,8 @@
 namespace market {
 
 // What the log keeps of a request; "finished" is filled in by SendLogged.
-LoggedRequest LogEntryOf(const httplib::Request& req, std::chrono::system_clock::time_point arrived, int status,
-                         const std::string& role, const std::string& fault);
+LoggedRequest LogEntryOf(const httplib::Request& req, std::chrono::system_clock::time_point arrived,
+                         int status, const std::string& role, const std::string& fault);
 // Sends `res` so that `entry` is appended to `log` just before the reply's
 // last byte.
 void SendLogged(httplib::Response& res, LoggedRequest entry, RequestLog& log);

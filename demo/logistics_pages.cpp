@@ -46,7 +46,8 @@ platform::Text LogisticsDetailPage(const Order& order)
     for (size_t i = 0; order.shipped && i < order.parcels.size(); ++i) {
         const Parcel& parcel = order.parcels[i];
         page += "<div class=\"package\">\n" + Fill(kParcelTitle, "N", std::to_string(i + 1)) + "<ul>\n";
-        page += Fill(Fill(kCarrierLine, "CARRIER", HtmlEscaped(parcel.carrier)), "MAIL_NO", HtmlEscaped(parcel.mailNo));
+        page += Fill(Fill(kCarrierLine, "CARRIER", HtmlEscaped(parcel.carrier)), "MAIL_NO",
+                     HtmlEscaped(parcel.mailNo));
         page += Fill(kNumberLine, "NUMBER", HtmlEscaped(parcel.logisticsNumber));
         page += "</ul>\n<ol>\n";
         for (auto event = parcel.events.rbegin(); event != parcel.events.rend(); ++event)

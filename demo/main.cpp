@@ -36,8 +36,9 @@ int main(int argc, char** argv)
     }
     std::printf("listening on 127.0.0.1:%d\n", port);
     std::fflush(stdout);
-    std::fprintf(stderr, "dorvan-market: demo account %s / %s, %d orders, marketplace http://market.localhost:%d\n",
-                 platform::Utf8FromGbk(options.sellerNick).c_str(), options.password.c_str(), options.orders, port);
+    std::fprintf(
+        stderr, "dorvan-market: demo account %s / %s, %d orders, marketplace http://market.localhost:%d\n",
+        platform::Utf8FromGbk(options.sellerNick).c_str(), options.password.c_str(), options.orders, port);
 
     timespec interval{0, 200 * 1000 * 1000};
     while (!server.StopRequested()) {

@@ -56,7 +56,8 @@ public:
     std::string HoldSignIn();
     // Passes the check with `code`; a held sign-in is completed and its
     // cookies returned (none when the ticket names no held sign-in).
-    bool PassSecurityCheck(const std::string& code, const std::string& ticket, std::optional<SessionCookies>& cookies);
+    bool PassSecurityCheck(const std::string& code, const std::string& ticket,
+                           std::optional<SessionCookies>& cookies);
 
     // The error page: the next page a browser asks for leads to it.
     void SetErrorPageNext(bool on);

@@ -9,10 +9,12 @@ struct RoleLabel {
 };
 
 constexpr RoleLabel kLabels[] = {
-    {Role::Trade, "trade"},         {Role::Logistics, "wuliu"},     {Role::Trace, "trace"},
-    {Role::ImContact, "amos"},      {Role::SellerCentre, "myseller"}, {Role::MemberHome, "i"},
-    {Role::Login, "login"},         {Role::SecurityCheck, "sec"},   {Role::ErrorPage, "err"},
-    {Role::TradeArchive, "tradearchive"}, {Role::Control, "control"},
+    {Role::Trade, "trade"},           {Role::Logistics, "wuliu"},
+    {Role::Trace, "trace"},           {Role::ImContact, "amos"},
+    {Role::SellerCentre, "myseller"}, {Role::MemberHome, "i"},
+    {Role::Login, "login"},           {Role::SecurityCheck, "sec"},
+    {Role::ErrorPage, "err"},         {Role::TradeArchive, "tradearchive"},
+    {Role::Control, "control"},
 };
 
 std::string LowerAscii(std::string text)

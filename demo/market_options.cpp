@@ -19,7 +19,10 @@ bool ReadNumber(const std::string& text, double low, double high, double& value)
 
 }  // namespace
 
-platform::Text DefaultSellerNick() { return platform::GbkFromUtf8("演示小店"); }
+platform::Text DefaultSellerNick()
+{
+    return platform::GbkFromUtf8("演示小店");
+}
 
 std::string MarketUsage()
 {
@@ -69,7 +72,8 @@ bool ParseMarketOptions(int argc, char** argv, MarketOptions& options, std::stri
             if (!value(text) || !ReadNumber(text, 0, 1e18, number)) return error = "bad --seed", false;
             options.seed = static_cast<std::uint64_t>(number);
         } else if (name == "--orders") {
-            if (!value(text) || !ReadNumber(text, 0, 10000, number)) return error = "bad --orders (0 to 10000)", false;
+            if (!value(text) || !ReadNumber(text, 0, 10000, number))
+                return error = "bad --orders (0 to 10000)", false;
             options.orders = static_cast<int>(number);
         } else if (name == "--pace") {
             if (!value(text) || !ReadNumber(text, 0, 86400, number)) return error = "bad --pace", false;

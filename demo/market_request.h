@@ -16,8 +16,8 @@ namespace market {
 struct MarketRequest {
     const httplib::Request& http;
     HostParts host;
-    std::string path;   // as sent, before "?"
-    std::string query;  // as sent, after "?"
+    std::string path;                           // as sent, before "?"
+    std::string query;                          // as sent, after "?"
     std::map<std::string, std::string> params;  // decoded query values (bytes)
     std::map<std::string, std::string> form;    // decoded form body values (bytes)
     Market& market;

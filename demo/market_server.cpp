@@ -99,20 +99,15 @@ void MarketServer::Impl::Serve(const httplib::Request& req, httplib::Response& r
     LoggedRequest entry = LogEntryOf(req, served.arrived, 0, role, faultName);
     if (fault.fault) {
         switch (fault.kind) {
-        case FaultKind::Delay:
-            std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-            break;
+        case FaultKind::Delay: std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs)); break;
         case FaultKind::Reset:
             entry.finished = std::chrono::system_clock::now();
             log.Append(entry);
             ResetConnection(req.local_port, req.remote_port);
             return;
-        case FaultKind::Http500:
-            ReplyServerError(res);
-            return SendLogged(res, entry, log);
+        case FaultKind::Http500: ReplyServerError(res); return SendLogged(res, entry, log);
         case FaultKind::Truncate:
-        case FaultKind::Garbage:
-            break;
+        case FaultKind::Garbage: break;
         }
     }
     ServeRole(request, res);
@@ -130,7 +125,10 @@ void MarketServer::Impl::RunClock()
 
 MarketServer::MarketServer(const MarketOptions& options) : impl_(std::make_unique<Impl>(options)) {}
 
-MarketServer::~MarketServer() { Stop(); }
+MarketServer::~MarketServer()
+{
+    Stop();
+}
 
 int MarketServer::Start()
 {
@@ -168,13 +166,15 @@ int MarketServer::Start()
         impl.log.Append(entry);
     });
 
-    impl.port = impl.options.port == 0 ? impl.server.bind_to_any_port("127.0.0.1")
-                                       : (impl.server.bind_to_port("127.0.0.1", impl.options.port) ? impl.options.port : -1);
+    impl.port = impl.options.port == 0
+                    ? impl.server.bind_to_any_port("127.0.0.1")
+                    : (impl.server.bind_to_port("127.0.0.1", impl.options.port) ? impl.options.port : -1);
     if (impl.port <= 0) return impl.port = -1;
     impl.serverThread = std::thread([&impl] { impl.server.listen_after_bind(); });
     // The server can only be stopped once it runs; connections made before
     // that wait in the listening socket's queue.
-    for (int i = 0; i < 5000 && !impl.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !impl.server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (impl.options.paceSeconds > 0) {
         impl.clockStop = false;
         impl.clockThread = std::thread([&impl] { impl.RunClock(); });
@@ -196,10 +196,25 @@ void MarketServer::Stop()
     impl.imWindows.CloseAll();
 }
 
-bool MarketServer::StopRequested() const { return impl_->stopRequested; }
-int MarketServer::Port() const { return impl_->port; }
-Market& MarketServer::GetMarket() { return impl_->market; }
-FaultTable& MarketServer::Faults() { return impl_->faults; }
-RequestLog& MarketServer::Log() { return impl_->log; }
+bool MarketServer::StopRequested() const
+{
+    return impl_->stopRequested;
+}
+int MarketServer::Port() const
+{
+    return impl_->port;
+}
+Market& MarketServer::GetMarket()
+{
+    return impl_->market;
+}
+FaultTable& MarketServer::Faults()
+{
+    return impl_->faults;
+}
+RequestLog& MarketServer::Log()
+{
+    return impl_->log;
+}
 
 }  // namespace market

@@ -31,8 +31,8 @@ const Parcel* DataSet::FindParcel(const Text& logisticsNumber) const
 
 void DataSet::Insert(Order order)
 {
-    auto place = std::find_if(orders.begin(), orders.end(),
-                              [&](const Order& o) { return o.created < order.created; });
+    auto place =
+        std::find_if(orders.begin(), orders.end(), [&](const Order& o) { return o.created < order.created; });
     orders.insert(place, std::move(order));
 }
 
@@ -41,6 +41,9 @@ bool ListedAsShipped(const Order& order)
     return order.status == OrderStatus::Shipped || (order.status == OrderStatus::Closed && order.shipped);
 }
 
-bool ListedAsAwaiting(const Order& order) { return order.status == OrderStatus::Awaiting; }
+bool ListedAsAwaiting(const Order& order)
+{
+    return order.status == OrderStatus::Awaiting;
+}
 
 }  // namespace market

@@ -28,11 +28,11 @@ struct PlannedEvent {
 };
 
 struct Parcel {
-    Text logisticsNumber;  // the logistics order code ("LP00…"), the trace key
-    Text mailNo;           // the carrier's waybill number
-    Text carrier;          // carrier name, e.g. "圆通速递"
-    std::vector<TraceEvent> events;    // revealed so far, oldest first
-    std::deque<PlannedEvent> upcoming; // still to come, in order
+    Text logisticsNumber;               // the logistics order code ("LP00…"), the trace key
+    Text mailNo;                        // the carrier's waybill number
+    Text carrier;                       // carrier name, e.g. "圆通速递"
+    std::vector<TraceEvent> events;     // revealed so far, oldest first
+    std::deque<PlannedEvent> upcoming;  // still to come, in order
 };
 
 enum class OrderStatus {

@@ -21,7 +21,8 @@ Text Describe(const std::string& action, const Text& city, const Text& next, con
     text = platform::ReplaceAll(text, "{CARRIER}", carrier.name);
     text = platform::ReplaceAll(text, "{COURIER}", random.Pick(pools::Couriers()));
     static const std::vector<std::string> kMobilePrefixes = {"13", "15", "17", "18", "19"};
-    text = platform::ReplaceAll(text, "{PHONE}", random.Pick(kMobilePrefixes) + random.Digits(1) + "****" + random.Digits(4));
+    text = platform::ReplaceAll(text, "{PHONE}",
+                                random.Pick(kMobilePrefixes) + random.Digits(1) + "****" + random.Digits(4));
     return text;
 }
 
@@ -63,7 +64,8 @@ std::string RandomTarget(RandomSource& random)
     return codes::kRefused;
 }
 
-size_t PlanJourney(Parcel& parcel, const pools::Carrier& carrier, const std::string& target, RandomSource& random)
+size_t PlanJourney(Parcel& parcel, const pools::Carrier& carrier, const std::string& target,
+                   RandomSource& random)
 {
     const auto& cities = pools::Cities();
     Text origin = random.Pick(cities);

@@ -15,7 +15,8 @@ namespace market {
 // Plans a parcel's whole journey so that it passes through the event
 // `target` (an action code), puts it into `parcel.upcoming` and returns how
 // many events lead up to and include the first such event.
-size_t PlanJourney(Parcel& parcel, const pools::Carrier& carrier, const std::string& target, RandomSource& random);
+size_t PlanJourney(Parcel& parcel, const pools::Carrier& carrier, const std::string& target,
+                   RandomSource& random);
 
 // Reveals the first `count` upcoming events: the last of them happened at
 // `latest`, the ones before it 2 to 14 hours apart.

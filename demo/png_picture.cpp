@@ -50,12 +50,13 @@ std::string AvatarPng(std::uint64_t seed, int size)
     for (int y = 0; y < size; ++y) {
         raw.push_back('\0');  // filter type: none
         for (int x = 0; x < size; ++x)
-            for (unsigned char channel : PixelAt(x, y, size, ground)) raw.push_back(static_cast<char>(channel));
+            for (unsigned char channel : PixelAt(x, y, size, ground))
+                raw.push_back(static_cast<char>(channel));
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<Bytef> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
         return std::string();
 
     std::string png = "\x89PNG\r\n\x1a\n";

@@ -29,11 +29,15 @@ public:
         return out;
     }
     template <typename T>
-    const T& Pick(const std::vector<T>& items) { return items[static_cast<size_t>(Below(static_cast<int>(items.size())))]; }
+    const T& Pick(const std::vector<T>& items)
+    {
+        return items[static_cast<size_t>(Below(static_cast<int>(items.size())))];
+    }
     template <typename T>
     void Shuffle(std::vector<T>& items)
     {
-        for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[static_cast<size_t>(Below(static_cast<int>(i)))]);
+        for (size_t i = items.size(); i > 1; --i)
+            std::swap(items[i - 1], items[static_cast<size_t>(Below(static_cast<int>(i)))]);
     }
 
 private:

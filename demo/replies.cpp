@@ -25,18 +25,28 @@ void ReplyScript(httplib::Response& res, const platform::Text& script)
     res.set_content(script, "text/javascript;charset=gbk");
 }
 
-void ReplyJson(httplib::Response& res, const platform::Text& json) { res.set_content(json, "application/json;charset=gbk"); }
+void ReplyJson(httplib::Response& res, const platform::Text& json)
+{
+    res.set_content(json, "application/json;charset=gbk");
+}
 
-void Redirect(httplib::Response& res, const std::string& address) { res.set_redirect(address, 302); }
+void Redirect(httplib::Response& res, const std::string& address)
+{
+    res.set_redirect(address, 302);
+}
 
-std::string MemberHomeAddress(const std::string& base) { return AddressOf(Role::MemberHome, base, "/my_taobao.htm"); }
+std::string MemberHomeAddress(const std::string& base)
+{
+    return AddressOf(Role::MemberHome, base, "/my_taobao.htm");
+}
 
 void RedirectToLogin(const MarketRequest& request, httplib::Response& res)
 {
     // The return address travels percent-encoded, so the login page's
     // address never carries the member home page's own address.
     Redirect(res, AddressOf(Role::Login, request.host.base,
-                            "/member/login.jhtml?redirectURL=" + PercentEncoded(MemberHomeAddress(request.host.base))));
+                            "/member/login.jhtml?redirectURL=" +
+                                PercentEncoded(MemberHomeAddress(request.host.base))));
 }
 
 std::string ReturnAddress(const MarketRequest& request, const std::string& named)
@@ -44,15 +54,22 @@ std::string ReturnAddress(const MarketRequest& request, const std::string& named
     return IsMarketAddress(named, request.host.base) ? named : MemberHomeAddress(request.host.base);
 }
 
-void ReplyNotFound(httplib::Response& res) { ReplyHtml(res, kNotFoundPage, 404); }
+void ReplyNotFound(httplib::Response& res)
+{
+    ReplyHtml(res, kNotFoundPage, 404);
+}
 
-void ReplyServerError(httplib::Response& res) { ReplyHtml(res, kServerErrorPage, 500); }
+void ReplyServerError(httplib::Response& res)
+{
+    ReplyHtml(res, kServerErrorPage, 500);
+}
 
 std::string CallbackName(const std::string& requested, const std::string& fallback)
 {
     if (requested.empty() || requested.size() > 64) return fallback;
     for (char c : requested)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '$'))
             return fallback;
     return requested;
 }

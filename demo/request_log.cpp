@@ -16,8 +16,9 @@ std::string LocalTimeWithMilliseconds(std::chrono::system_clock::time_point time
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(milliseconds));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(milliseconds));
     return text;
 }
 
@@ -30,9 +31,10 @@ std::string LogLineOf(const LoggedRequest& request)
     }
     std::string line = "{\"time\":" + JsonQuotedBytes(LocalTimeWithMilliseconds(request.arrived)) +
                        ",\"finished\":" + JsonQuotedBytes(LocalTimeWithMilliseconds(request.finished)) +
-                       ",\"method\":" + JsonQuotedBytes(request.method) + ",\"host\":" + JsonQuotedBytes(request.host) +
-                       ",\"path\":" + JsonQuotedBytes(request.path) + ",\"query\":" + JsonQuotedBytes(request.query) +
-                       ",\"headers\":{";
+                       ",\"method\":" + JsonQuotedBytes(request.method) +
+                       ",\"host\":" + JsonQuotedBytes(request.host) +
+                       ",\"path\":" + JsonQuotedBytes(request.path) +
+                       ",\"query\":" + JsonQuotedBytes(request.query) + ",\"headers\":{";
     bool first = true;
     for (const auto& [name, value] : headers) {
         if (!first) line += ",";
@@ -40,7 +42,8 @@ std::string LogLineOf(const LoggedRequest& request)
         line += JsonQuotedBytes(name) + ":" + JsonQuotedBytes(value);
     }
     line += "},\"body\":" + JsonQuotedBytes(request.body) + ",\"status\":" + std::to_string(request.status) +
-            ",\"role\":" + JsonQuotedBytes(request.role) + ",\"fault\":" + JsonQuotedBytes(request.fault) + "}";
+            ",\"role\":" + JsonQuotedBytes(request.role) + ",\"fault\":" + JsonQuotedBytes(request.fault) +
+            "}";
     return line;
 }
 

@@ -6,9 +6,7 @@
 #include "signin_pages.h"
 
 namespace market {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void HandleSellerCentre(const MarketRequest& request, httplib::Response& res)
 {
@@ -22,7 +20,10 @@ void HandleSellerCentre(const MarketRequest& request, httplib::Response& res)
     ReplyScript(res, CallbackName(request.Param("callback"), "seller_layout") + "(" + json + ")");
 }
 
-bool IsAvatarPath(const std::string& path) { return path.rfind("/avatar/", 0) == 0; }
+bool IsAvatarPath(const std::string& path)
+{
+    return path.rfind("/avatar/", 0) == 0;
+}
 
 void HandleAvatar(const MarketRequest& request, httplib::Response& res)
 {

@@ -36,14 +36,13 @@ std::vector<std::string> SetCookieValues(const SessionCookies& cookies, const st
 {
     std::string attributes = "; Domain=" + domain + "; Path=/";
     return {kSessionCookie + "=" + cookies.session + attributes + "; HttpOnly",
-            kTokenCookie + "=" + cookies.token + attributes,
-            kNickCookie + "=" + cookies.nick + attributes};
+            kTokenCookie + "=" + cookies.token + attributes, kNickCookie + "=" + cookies.nick + attributes};
 }
 
 std::string CookieHeaderOf(const SessionCookies& cookies)
 {
-    return kSessionCookie + "=" + cookies.session + "; " + kTokenCookie + "=" + cookies.token + "; " + kNickCookie +
-           "=" + cookies.nick;
+    return kSessionCookie + "=" + cookies.session + "; " + kTokenCookie + "=" + cookies.token + "; " +
+           kNickCookie + "=" + cookies.nick;
 }
 
 std::string Sessions::NewToken(int length)
@@ -61,7 +60,10 @@ SessionCookies Sessions::Open(const std::string& encodedNick)
     return cookies;
 }
 
-void Sessions::CloseAll() { open_.clear(); }
+void Sessions::CloseAll()
+{
+    open_.clear();
+}
 
 bool Sessions::Recognises(const std::string& cookieHeader) const
 {

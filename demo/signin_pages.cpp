@@ -23,7 +23,8 @@ Text Fill(Text page, std::initializer_list<std::pair<const char*, Text>> values)
 
 void SetSessionCookies(const MarketRequest& request, httplib::Response& res, const SessionCookies& cookies)
 {
-    for (const auto& value : SetCookieValues(cookies, request.host.cookieDomain)) res.set_header("Set-Cookie", value);
+    for (const auto& value : SetCookieValues(cookies, request.host.cookieDomain))
+        res.set_header("Set-Cookie", value);
 }
 
 void ReplyLoginPage(const MarketRequest& request, httplib::Response& res, const std::string& returnAddress,
@@ -41,22 +42,28 @@ void ReplyLoginPage(const MarketRequest& request, httplib::Response& res, const 
 void ReplySecurityCheckPage(const MarketRequest& request, httplib::Response& res, const std::string& ticket,
                             const std::string& returnAddress, const Text& error)
 {
-    ReplyHtml(res, Fill(pages::kSecurityCheckPage, {{"CODE", request.market.VerificationCode()},
-                                                    {"TICKET", HtmlEscaped(ticket)},
-                                                    {"REDIRECT", HtmlEscaped(returnAddress)},
-                                                    {"ERROR", error},
-                                                    {"AUTO", request.market.Options().autoSignIn ? "true" : "false"}}));
+    ReplyHtml(res, Fill(pages::kSecurityCheckPage,
+                        {{"CODE", request.market.VerificationCode()},
+                         {"TICKET", HtmlEscaped(ticket)},
+                         {"REDIRECT", HtmlEscaped(returnAddress)},
+                         {"ERROR", error},
+                         {"AUTO", request.market.Options().autoSignIn ? "true" : "false"}}));
 }
 
-std::string SecurityCheckAddress(const std::string& base, const std::string& ticket, const std::string& returnAddress)
+std::string SecurityCheckAddress(const std::string& base, const std::string& ticket,
+                                 const std::string& returnAddress)
 {
     std::string query = "?redirectURL=" + PercentEncoded(returnAddress);
-    if (!ticket.empty()) query = "?ticket=" + PercentEncoded(ticket) + "&redirectURL=" + PercentEncoded(returnAddress);
+    if (!ticket.empty())
+        query = "?ticket=" + PercentEncoded(ticket) + "&redirectURL=" + PercentEncoded(returnAddress);
     return AddressOf(Role::SecurityCheck, base, kSecurityCheckPath + query);
 }
 
 // A JavaScript string literal that cannot end the script it stands in.
-std::string ScriptString(const std::string& text) { return ReplaceAll(JsonQuoted(text), "<", "\\u003c"); }
+std::string ScriptString(const std::string& text)
+{
+    return ReplaceAll(JsonQuoted(text), "<", "\\u003c");
+}
 
 }  // namespace
 
@@ -69,19 +76,22 @@ void HandleMemberHome(const MarketRequest& request, httplib::Response& res)
 {
     if (request.path != "/my_taobao.htm") return ReplyNotFound(res);
     const std::string base = request.host.base;
-    if (request.market.TakeErrorPage()) return Redirect(res, AddressOf(Role::ErrorPage, base, "/error2.html"));
+    if (request.market.TakeErrorPage())
+        return Redirect(res, AddressOf(Role::ErrorPage, base, "/error2.html"));
     if (!request.SignedIn()) return RedirectToLogin(request, res);
-    if (request.market.SecurityCheckOn()) return Redirect(res, SecurityCheckAddress(base, "", MemberHomeAddress(base)));
+    if (request.market.SecurityCheckOn())
+        return Redirect(res, SecurityCheckAddress(base, "", MemberHomeAddress(base)));
 
     int awaiting = request.market.ListOrders(false, 1, 1).totalCount;
     int shipped = request.market.ListOrders(true, 1, 1).totalCount;
     std::string avatar = AvatarAddress(base).substr(std::string("http://").size());
     const auto& options = request.market.Options();
-    ReplyHtml(res, Fill(pages::kMemberHomePage, {{"AVATAR", HtmlEscaped(avatar)},
-                                                 {"NICK", HtmlEscaped(options.sellerNick)},
-                                                 {"USER_ID", std::to_string(2200000000ull + options.seed % 100000000ull)},
-                                                 {"AWAITING", std::to_string(awaiting)},
-                                                 {"SHIPPED", std::to_string(shipped)}}));
+    ReplyHtml(res, Fill(pages::kMemberHomePage,
+                        {{"AVATAR", HtmlEscaped(avatar)},
+                         {"NICK", HtmlEscaped(options.sellerNick)},
+                         {"USER_ID", std::to_string(2200000000ull + options.seed % 100000000ull)},
+                         {"AWAITING", std::to_string(awaiting)},
+                         {"SHIPPED", std::to_string(shipped)}}));
 }
 
 void HandleLogin(const MarketRequest& request, httplib::Response& res)
@@ -112,10 +122,12 @@ void HandleSecurityCheck(const MarketRequest& request, httplib::Response& res)
     std::string returnAddress = ReturnAddress(request, request.Field("redirectURL"));
     std::optional<SessionCookies> cookies;
     if (!request.market.PassSecurityCheck(request.Field("code"), request.Field("ticket"), cookies))
-        return ReplySecurityCheckPage(request, res, request.Field("ticket"), returnAddress, pages::kWrongCode);
+        return ReplySecurityCheckPage(request, res, request.Field("ticket"), returnAddress,
+                                      pages::kWrongCode);
     if (cookies) SetSessionCookies(request, res, *cookies);
-    Redirect(res, AddressOf(Role::TradeArchive, request.host.base,
-                            "/trade/detail/trade_item_detail.htm?redirectURL=" + PercentEncoded(returnAddress)));
+    Redirect(res,
+             AddressOf(Role::TradeArchive, request.host.base,
+                       "/trade/detail/trade_item_detail.htm?redirectURL=" + PercentEncoded(returnAddress)));
 }
 
 void HandleTradeArchive(const MarketRequest& request, httplib::Response& res)

@@ -26,10 +26,12 @@ std::string OrderJson(const Order& order)
 {
     // The buyer object comes before the order's id, and nothing between the
     // buyer's nick and that id is named "id".
-    return "{\"buyer\":{\"nick\":" + JsonQuoted(order.buyer) + ",\"vipLevel\":0},\"id\":" + JsonQuoted(order.id) +
+    return "{\"buyer\":{\"nick\":" + JsonQuoted(order.buyer) +
+           ",\"vipLevel\":0},\"id\":" + JsonQuoted(order.id) +
            ",\"orderInfo\":{\"createTime\":" + JsonQuoted(LocalTimeText(order.created)) +
-           "},\"statusInfo\":{\"text\":" + JsonQuoted(StatusText(order)) + "},\"subOrders\":[{\"itemInfo\":{\"title\":" +
-           JsonQuoted(order.itemTitle) + "},\"quantity\":\"1\"}]}";
+           "},\"statusInfo\":{\"text\":" + JsonQuoted(StatusText(order)) +
+           "},\"subOrders\":[{\"itemInfo\":{\"title\":" + JsonQuoted(order.itemTitle) +
+           "},\"quantity\":\"1\"}]}";
 }
 
 }  // namespace
@@ -41,8 +43,9 @@ platform::Text SoldOrdersJson(const OrderListPage& page)
         if (i > 0) json += ",";
         json += OrderJson(page.orders[i]);
     }
-    json += "],\"page\":{\"currentPage\":" + std::to_string(page.page) + ",\"pageSize\":" +
-            std::to_string(page.pageSize) + ",\"totalNumber\":" + std::to_string(page.totalCount) +
+    json += "],\"page\":{\"currentPage\":" + std::to_string(page.page) +
+            ",\"pageSize\":" + std::to_string(page.pageSize) +
+            ",\"totalNumber\":" + std::to_string(page.totalCount) +
             ",\"totalPage\":" + std::to_string(page.totalPages) + "}}";
     return json;
 }
@@ -62,7 +65,8 @@ void HandleSoldOrders(const MarketRequest& request, httplib::Response& res)
     OrderListPage list;
     list.page = std::max(page, 1);
     list.pageSize = std::min(pageSize, 100);
-    if (status == "SEND" || status == "PAID") list = request.market.ListOrders(status == "SEND", page, pageSize);
+    if (status == "SEND" || status == "PAID")
+        list = request.market.ListOrders(status == "SEND", page, pageSize);
     ReplyJson(res, SoldOrdersJson(list));
 }
 

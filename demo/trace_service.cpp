@@ -6,9 +6,8 @@
 namespace market {
 namespace {
 
-const platform::Text kNoTrace =
-    "{\"success\":false,\"errorCode\":\"NO_DATA\",\"errorMsg\":" +
-    JsonQuoted(platform::GbkFromUtf8("暂无物流信息")) + "}";
+const platform::Text kNoTrace = "{\"success\":false,\"errorCode\":\"NO_DATA\",\"errorMsg\":" +
+                                JsonQuoted(platform::GbkFromUtf8("暂无物流信息")) + "}";
 
 }  // namespace
 
@@ -16,13 +15,14 @@ platform::Text TraceJson(const Parcel& parcel)
 {
     if (parcel.events.empty()) return kNoTrace;
     std::string json = "{\"success\":true,\"orderCode\":" + JsonQuoted(parcel.logisticsNumber) +
-                       ",\"mailNo\":" + JsonQuoted(parcel.mailNo) + ",\"cpName\":" + JsonQuoted(parcel.carrier) +
-                       ",\"traceList\":[";
+                       ",\"mailNo\":" + JsonQuoted(parcel.mailNo) +
+                       ",\"cpName\":" + JsonQuoted(parcel.carrier) + ",\"traceList\":[";
     for (size_t i = 0; i < parcel.events.size(); ++i) {
         const auto& event = parcel.events[i];
         if (i > 0) json += ",";
-        json += "{\"action\":" + JsonQuoted(event.action) + ",\"time\":" + JsonQuoted(LocalTimeText(event.time)) +
-                ",\"desc\":" + JsonQuoted(event.desc) + "}";
+        json += "{\"action\":" + JsonQuoted(event.action) +
+                ",\"time\":" + JsonQuoted(LocalTimeText(event.time)) + ",\"desc\":" + JsonQuoted(event.desc) +
+                "}";
     }
     return json + "]}";
 }

@@ -59,7 +59,8 @@ std::map<std::string, std::string> ParseForm(const std::string& text)
         std::string pair = text.substr(start, end - start);
         std::size_t equals = pair.find('=');
         std::string name = PercentDecoded(pair.substr(0, equals));
-        std::string value = equals == std::string::npos ? std::string() : PercentDecoded(pair.substr(equals + 1));
+        std::string value =
+            equals == std::string::npos ? std::string() : PercentDecoded(pair.substr(equals + 1));
         if (!name.empty()) form.emplace(std::move(name), std::move(value));
         start = end + 1;
     }
@@ -72,7 +73,10 @@ std::string ValueOf(const std::map<std::string, std::string>& form, const std::s
     return found == form.end() ? std::string() : found->second;
 }
 
-std::string PathOfTarget(const std::string& target) { return target.substr(0, target.find('?')); }
+std::string PathOfTarget(const std::string& target)
+{
+    return target.substr(0, target.find('?'));
+}
 
 std::string QueryOfTarget(const std::string& target)
 {

@@ -29,7 +29,8 @@ DORVAN_TEXT(kLogisticsInfoCopyAll, "复制全部信息");
 DORVAN_TEXT(kLogisticsInfoClose, "关闭");
 
 // Shown in the status bar when the logistics detail window closes.
-DORVAN_TEXT(kDorvanWelcomeGreeting, "欢迎使用 Dorvan 物流跟踪助手！如需定制版本，请联系 dorvan@example.com。");
+DORVAN_TEXT(kDorvanWelcomeGreeting,
+            "欢迎使用 Dorvan 物流跟踪助手！如需定制版本，请联系 dorvan@example.com。");
 
 // Title of the seller's IM reception window: sellerNick + " - 接待中心".
 DORVAN_TEXT(kImReceptionTitleSuffix, " - 接待中心");

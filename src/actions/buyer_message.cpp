@@ -13,8 +13,8 @@ platform::Text BuyerMessage(const platform::Text& orderNumber, const platform::T
 
 platform::Text ImContactAddress(const platform::Text& buyer, const platform::Text& sellerNick)
 {
-    return EndpointAddress(EndpointRole::ImContact) + UrlEncode(ToUtf8(buyer)) + "&site=cntaobao&fromid=cntaobao" +
-           UrlEncode(sellerNick);
+    return EndpointAddress(EndpointRole::ImContact) + UrlEncode(ToUtf8(buyer)) +
+           "&site=cntaobao&fromid=cntaobao" + UrlEncode(sellerNick);
 }
 
 platform::Text BuyerMessageCopiedStatus(const platform::Text& buyer)

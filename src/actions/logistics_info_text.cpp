@@ -36,8 +36,8 @@ platform::Text LogisticsInfoText(const platform::Text& replyText, const platform
     platform::Text text;
     for (const platform::RegexMatch& waybill : waybills) {
         if (text.size() > kLargestText) break;
-        text += texts::kOrderNumberFullLabel + orderCell + " " + Group(waybill, 2) + texts::kCarrierWaybillColon +
-                Group(waybill, 1) + kLineEnd;
+        text += texts::kOrderNumberFullLabel + orderCell + " " + Group(waybill, 2) +
+                texts::kCarrierWaybillColon + Group(waybill, 1) + kLineEnd;
         text += eventLines;
         text += kLineEnd;
     }

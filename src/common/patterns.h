@@ -7,8 +7,7 @@
 namespace patterns {
 
 // Member home page: avatar address (1), the seller's account name (2).
-DORVAN_TEXT(kIdentity,
-            "编辑资料</span>.*?src=\"//(.*?)\">.*?value=\"(.*?)\".*?value=\"(.*?)\"");
+DORVAN_TEXT(kIdentity, "编辑资料</span>.*?src=\"//(.*?)\">.*?value=\"(.*?)\".*?value=\"(.*?)\"");
 // Seller-centre layout: the avatar's full address (1).
 inline const platform::Text kAvatar = "\"sellerType\".*?\"avatar\":\"(.*?)\"";
 // Sold-orders reply: current page (1), number of pages (2).

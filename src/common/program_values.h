@@ -35,16 +35,16 @@ extern std::shared_ptr<platform::ScriptObject> pageDocument;
 extern std::shared_ptr<platform::BrowserPane> imBrowserPane;
 
 // The controls of MainWindow.
-extern platform::FormWindow* mainWindow;         // the window: caption and icon
-extern platform::Grid* 高级表格1;                 // the order grid
-extern platform::StatusBar* 状态条1;              // part 1 carries every status message
-extern platform::Timer* 时钟1;                    // the order refresh timer
-extern platform::Timer* 时钟2;                    // one-shot timer of the grid's context menu
+extern platform::FormWindow* mainWindow;  // the window: caption and icon
+extern platform::Grid* 高级表格1;         // the order grid
+extern platform::StatusBar* 状态条1;      // part 1 carries every status message
+extern platform::Timer* 时钟1;            // the order refresh timer
+extern platform::Timer* 时钟2;            // one-shot timer of the grid's context menu
 extern platform::TrayIcon* 托盘图标1;
-extern platform::BrowserPane* 超文本浏览框1;      // the browser pane the seller signs in with
-extern platform::PictureBox* 图片框1;             // the seller's avatar in the title bar
-extern platform::TextControl* 标签1;              // the seller's account name
-extern platform::TextControl* 标签3;              // "订单号", the order search's label
-extern platform::TextControl* 编辑框1;            // the order number to look for
-extern platform::Control* 超级按钮3;              // "查找订单"
-extern platform::DrawingBoard* 画板1;             // canvas of the window icon
+extern platform::BrowserPane* 超文本浏览框1;  // the browser pane the seller signs in with
+extern platform::PictureBox* 图片框1;         // the seller's avatar in the title bar
+extern platform::TextControl* 标签1;          // the seller's account name
+extern platform::TextControl* 标签3;          // "订单号", the order search's label
+extern platform::TextControl* 编辑框1;        // the order number to look for
+extern platform::Control* 超级按钮3;          // "查找订单"
+extern platform::DrawingBoard* 画板1;         // canvas of the window icon

@@ -3,8 +3,8 @@
 const std::vector<platform::Text>& RecognisedStatusWords()
 {
     static const std::vector<platform::Text> words = {
-        texts::kSigned, texts::kSignedByAgent, texts::kShipped,
-        texts::kTransitWarehouse, texts::kDelivering, texts::kRefused,
+        texts::kSigned,           texts::kSignedByAgent, texts::kShipped,
+        texts::kTransitWarehouse, texts::kDelivering,    texts::kRefused,
     };
     return words;
 }

@@ -15,7 +15,6 @@ namespace platform {
 // the process's umask. Missing folders are not created. On any failure the
 // temporary is removed, `path` is left as it was and the result is false;
 // nothing is thrown.
-bool ReplaceFileAtomically(const std::string& path, std::string_view content,
-                           unsigned permissions = 0600);
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, unsigned permissions = 0600);
 
 }  // namespace platform

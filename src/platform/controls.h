@@ -31,8 +31,7 @@ enum class BalloonIcon { None = 0, Information = 1, Warning = 2, Error = 3 };
 class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
-    virtual void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon,
-                             int milliseconds) = 0;
+    virtual void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds) = 0;
     virtual void SetTip(const Text& tip) = 0;
     virtual Text Tip() const = 0;
     // Icon as the bytes of a Windows .ico file.

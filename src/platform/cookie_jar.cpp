@@ -27,11 +27,20 @@ using namespace cookie_lines;
 
 using CookieKey = std::tuple<Text, bool, Text, Text>;  // domain, hostOnly, path, name
 
-CookieKey KeyOf(const Cookie& c) { return {c.domain, c.hostOnly, c.path, c.name}; }
+CookieKey KeyOf(const Cookie& c)
+{
+    return {c.domain, c.hostOnly, c.path, c.name};
+}
 
-long long Now() { return static_cast<long long>(std::time(nullptr)); }
+long long Now()
+{
+    return static_cast<long long>(std::time(nullptr));
+}
 
-bool IsExpired(const Cookie& c, long long now) { return c.expires != 0 && c.expires <= now; }
+bool IsExpired(const Cookie& c, long long now)
+{
+    return c.expires != 0 && c.expires <= now;
+}
 
 std::string DefaultStoreFile()
 {
@@ -234,8 +243,9 @@ private:
         if (entry == told.end()) return nullptr;
         const long long now = Now();
         std::vector<Told>& list = entry->second;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const Told& t) { return now - t.at > kEchoWait; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const Told& t) { return now - t.at > kEchoWait; }),
+            list.end());
         if (!list.empty()) return &list;
         told.erase(entry);
         return nullptr;
@@ -249,7 +259,8 @@ private:
         if (waiting == nullptr) return false;
         std::vector<Told>& list = *waiting;
         auto match = std::find_if(list.begin(), list.end(), [&](const Told& t) {
-            return t.cookie.value == c.value && t.cookie.httpOnly == c.httpOnly && t.cookie.secure == c.secure;
+            return t.cookie.value == c.value && t.cookie.httpOnly == c.httpOnly &&
+                   t.cookie.secure == c.secure;
         });
         bool echo = match != list.end();
         if (echo) list.erase(list.begin(), match + 1);
@@ -391,7 +402,10 @@ bool ReadCookies(const Text& url, const Text& cookieName, char* data, unsigned l
 
 }  // namespace
 
-bool SameCookieKey(const Cookie& a, const Cookie& b) { return KeyOf(a) == KeyOf(b); }
+bool SameCookieKey(const Cookie& a, const Cookie& b)
+{
+    return KeyOf(a) == KeyOf(b);
+}
 
 bool SameCookie(const Cookie& a, const Cookie& b)
 {
@@ -405,9 +419,15 @@ void InitCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void UseCookieStore(CURL* easy) { TheStore().Attach(easy); }
+void UseCookieStore(CURL* easy)
+{
+    TheStore().Attach(easy);
+}
 
-void NoteReplyCookies() { TheStore().Synchronise(); }
+void NoteReplyCookies()
+{
+    TheStore().Synchronise();
+}
 
 bool InternetGetCookie(const Text& url, const Text& cookieName, char* data, unsigned long* size)
 {
@@ -446,15 +466,30 @@ bool InternetSetCookie(const Text& url, const Text& cookieName, const Text& cook
     return true;
 }
 
-std::vector<Cookie> StoredCookies() { return TheStore().List(); }
+std::vector<Cookie> StoredCookies()
+{
+    return TheStore().List();
+}
 
-void SetCookieStoreFile(const std::string& path) { TheStore().SwitchFile(path); }
+void SetCookieStoreFile(const std::string& path)
+{
+    TheStore().SwitchFile(path);
+}
 
-std::string CookieStoreFile() { return TheStore().File(); }
+std::string CookieStoreFile()
+{
+    return TheStore().File();
+}
 
-int SetCookieChangeListener(CookieChangeListener listener) { return TheStore().SetListener(std::move(listener)); }
+int SetCookieChangeListener(CookieChangeListener listener)
+{
+    return TheStore().SetListener(std::move(listener));
+}
 
-void RemoveCookieChangeListener(int token) { TheStore().RemoveListener(token); }
+void RemoveCookieChangeListener(int token)
+{
+    TheStore().RemoveListener(token);
+}
 
 namespace {
 
@@ -470,9 +505,15 @@ Cookie InStoreForm(Cookie cookie)
 
 }  // namespace
 
-void MirrorCookieAdded(const Cookie& cookie) { TheStore().PaneAdded(InStoreForm(cookie)); }
+void MirrorCookieAdded(const Cookie& cookie)
+{
+    TheStore().PaneAdded(InStoreForm(cookie));
+}
 
-void MirrorCookieRemoved(const Cookie& cookie) { TheStore().PaneRemoved(InStoreForm(cookie)); }
+void MirrorCookieRemoved(const Cookie& cookie)
+{
+    TheStore().PaneRemoved(InStoreForm(cookie));
+}
 
 void SetCookieWriteObserver(std::function<void(const Text& url, const Text& name, const Text& data)> observer)
 {

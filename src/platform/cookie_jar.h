@@ -18,8 +18,8 @@
 namespace platform {
 
 struct Cookie {
-    Text domain;            // lower-case, without a leading dot
-    bool hostOnly = true;   // false: sent to the domain's sub-domains as well
+    Text domain;           // lower-case, without a leading dot
+    bool hostOnly = true;  // false: sent to the domain's sub-domains as well
     Text path = "/";
     bool secure = false;
     bool httpOnly = false;
@@ -90,6 +90,7 @@ void MirrorCookieRemoved(const Cookie& cookie);
 
 // Tells `observer` of every InternetSetCookie call with its arguments, before
 // it takes effect (tests watch the order of the writes). Empty to stop.
-void SetCookieWriteObserver(std::function<void(const Text& url, const Text& name, const Text& data)> observer);
+void SetCookieWriteObserver(
+    std::function<void(const Text& url, const Text& name, const Text& data)> observer);
 
 }  // namespace platform

@@ -32,8 +32,8 @@ bool InScopeOf(const Cookie& c, const AddressParts& address)
 {
     const Text& host = address.host;
     if (host.empty()) return false;
-    bool domainFits = c.domain == host || (!c.hostOnly && EndsWith(host, "." + c.domain)) ||
-                      EndsWith(c.domain, "." + host);
+    bool domainFits =
+        c.domain == host || (!c.hostOnly && EndsWith(host, "." + c.domain)) || EndsWith(c.domain, "." + host);
     bool pathFits = StartsWith(address.path, c.path) || StartsWith(c.path, address.path);
     return domainFits && pathFits;
 }

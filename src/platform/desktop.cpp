@@ -45,18 +45,34 @@ Result OnDesktop(Call&& call, Result otherwise)
 
 }  // namespace
 
-void InstallDesktop(Desktop* desktop) { installedDesktop.store(desktop); }
-Desktop* InstalledDesktop() { return installedDesktop.load(); }
+void InstallDesktop(Desktop* desktop)
+{
+    installedDesktop.store(desktop);
+}
+Desktop* InstalledDesktop()
+{
+    return installedDesktop.load();
+}
 
 void ProcessPendingMessages()
 {
-    OnDesktop([](Desktop& d) { d.ProcessPendingMessages(); return true; }, false);
+    OnDesktop(
+        [](Desktop& d) {
+            d.ProcessPendingMessages();
+            return true;
+        },
+        false);
 }
 
 void WaitWhileProcessing(int milliseconds)
 {
     if (installedDesktop.load() != nullptr) {
-        OnDesktop([milliseconds](Desktop& d) { d.WaitWhileProcessing(milliseconds); return true; }, false);
+        OnDesktop(
+            [milliseconds](Desktop& d) {
+                d.WaitWhileProcessing(milliseconds);
+                return true;
+            },
+            false);
     } else if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
@@ -85,7 +101,12 @@ bool IsUiThread()
 
 void SwitchOnVisualStyle(int style)
 {
-    OnDesktop([style](Desktop& d) { d.SwitchOnVisualStyle(style); return true; }, false);
+    OnDesktop(
+        [style](Desktop& d) {
+            d.SwitchOnVisualStyle(style);
+            return true;
+        },
+        false);
 }
 
 int ShowMessageBox(const Text& text, const Text& title, unsigned windowsFlags)
@@ -111,7 +132,12 @@ Text ClipboardText()
 
 void PlaySoundFile(const Text& path)
 {
-    OnDesktop([&](Desktop& d) { d.PlaySoundFile(path); return true; }, false);
+    OnDesktop(
+        [&](Desktop& d) {
+            d.PlaySoundFile(path);
+            return true;
+        },
+        false);
 }
 
 bool TopLevelWindowExists(const Text& windowClass, const Text& title)

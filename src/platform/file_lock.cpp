@@ -8,7 +8,10 @@
 
 namespace platform {
 
-ExclusiveFileLock::~ExclusiveFileLock() { Unlock(); }
+ExclusiveFileLock::~ExclusiveFileLock()
+{
+    Unlock();
+}
 
 bool ExclusiveFileLock::TryLock(const Text& path)
 {

@@ -23,8 +23,7 @@ struct Row {
 }  // namespace
 
 struct GridStore::State {
-    explicit State(int columns)
-        : columnCount(columns), indexOfId{-1}, widths(columns, kDefaultColumnWidth) {}
+    explicit State(int columns) : columnCount(columns), indexOfId{-1}, widths(columns, kDefaultColumnWidth) {}
 
     const int columnCount;
 
@@ -55,7 +54,8 @@ struct GridStore::State {
     bool IsColumn(int column) const { return column >= 0 && column < columnCount; }
 
     // Makes a new empty row with a fresh identity at index `at`.
-    void CreateRow(int at) {
+    void CreateRow(int at)
+    {
         const RowId id = nextId++;
         rows.insert(rows.begin() + at, Row{id, nullptr, nullptr});
         indexOfId.push_back(at);
@@ -64,13 +64,15 @@ struct GridStore::State {
         }
     }
 
-    void RemoveRow(int at) {
+    void RemoveRow(int at)
+    {
         indexOfId[rows[at].id] = -1;
         rows.erase(rows.begin() + at);
         staleFrom = std::min(staleFrom, static_cast<std::size_t>(at));
     }
 
-    int Locate(RowId id) const {
+    int Locate(RowId id) const
+    {
         if (id == kNoRow || id >= nextId) return -1;
         const int index = indexOfId[id];
         if (index < 0) return -1;
@@ -83,18 +85,21 @@ struct GridStore::State {
     }
 
     // Clips firstColumn..lastColumn to the grid; false when nothing is left.
-    bool ClipColumns(int& firstColumn, int& lastColumn) const {
+    bool ClipColumns(int& firstColumn, int& lastColumn) const
+    {
         firstColumn = std::max(firstColumn, 0);
         lastColumn = std::min(lastColumn, columnCount - 1);
         return firstColumn <= lastColumn;
     }
 
-    Text CellAt(int row, int column) const {
+    Text CellAt(int row, int column) const
+    {
         if (!IsRow(row) || !IsColumn(column) || !rows[row].cells) return Text();
         return rows[row].cells[column];
     }
 
-    bool WriteCell(int row, int column, const Text& text) {
+    bool WriteCell(int row, int column, const Text& text)
+    {
         if (!IsRow(row) || !IsColumn(column)) return false;
         Row& target = rows[row];
         if (!target.cells) {
@@ -107,7 +112,8 @@ struct GridStore::State {
 
     // Calls the listener, if one is attached; callers have released `mutex`.
     template <typename Call>
-    void Notify(Call call) {
+    void Notify(Call call)
+    {
         std::lock_guard<std::recursive_mutex> hold(listenerMutex);
         if (listener == nullptr) return;
         try {
@@ -117,7 +123,8 @@ struct GridStore::State {
         }
     }
 
-    bool Colour(int row, int& firstColumn, int& lastColumn, ColourRef colour) {
+    bool Colour(int row, int& firstColumn, int& lastColumn, ColourRef colour)
+    {
         if (!IsRow(row) || !ClipColumns(firstColumn, lastColumn)) return false;
         Row& target = rows[row];
         if (!target.colours) {
@@ -128,20 +135,29 @@ struct GridStore::State {
     }
 };
 
-GridStore::GridStore(int columnCount) : state_(new State(std::max(columnCount, 0))) {
+GridStore::GridStore(int columnCount) : state_(new State(std::max(columnCount, 0)))
+{
     state_->CreateRow(0);  // the title row
 }
 
-GridStore::~GridStore() { delete state_; }
+GridStore::~GridStore()
+{
+    delete state_;
+}
 
-int GridStore::ColumnCount() const { return state_->columnCount; }
+int GridStore::ColumnCount() const
+{
+    return state_->columnCount;
+}
 
-int GridStore::RowCount() const {
+int GridStore::RowCount() const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->RowCount();
 }
 
-int GridStore::AppendRow() {
+int GridStore::AppendRow()
+{
     int row;
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -152,7 +168,8 @@ int GridStore::AppendRow() {
     return row;
 }
 
-int GridStore::InsertRowBefore(int p) {
+int GridStore::InsertRowBefore(int p)
+{
     int row;
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -166,7 +183,8 @@ int GridStore::InsertRowBefore(int p) {
     return row;
 }
 
-void GridStore::DeleteRow(int r) {
+void GridStore::DeleteRow(int r)
+{
     bool currentGone = false;
     bool selectionGone = false;
     {
@@ -192,12 +210,14 @@ void GridStore::DeleteRow(int r) {
     if (selectionGone) state_->Notify([&](GridListener& l) { l.SelectionChanged(-1, -1, -1); });
 }
 
-Text GridStore::Cell(int row, int column) const {
+Text GridStore::Cell(int row, int column) const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->CellAt(row, column);
 }
 
-void GridStore::SetCell(int row, int column, const Text& text) {
+void GridStore::SetCell(int row, int column, const Text& text)
+{
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
         if (!state_->WriteCell(row, column, text)) return;
@@ -205,7 +225,8 @@ void GridStore::SetCell(int row, int column, const Text& text) {
     state_->Notify([&](GridListener& l) { l.CellsChanged(row, column, column); });
 }
 
-void GridStore::SetBackground(int row, int firstColumn, int lastColumn, ColourRef colour) {
+void GridStore::SetBackground(int row, int firstColumn, int lastColumn, ColourRef colour)
+{
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
         if (!state_->Colour(row, firstColumn, lastColumn, colour)) return;
@@ -213,14 +234,16 @@ void GridStore::SetBackground(int row, int firstColumn, int lastColumn, ColourRe
     state_->Notify([&](GridListener& l) { l.CellsChanged(row, firstColumn, lastColumn); });
 }
 
-std::optional<ColourRef> GridStore::Background(int row, int column) const {
+std::optional<ColourRef> GridStore::Background(int row, int column) const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     const State& s = *state_;
     if (!s.IsRow(row) || !s.IsColumn(column) || !s.rows[row].colours) return std::nullopt;
     return s.rows[row].colours[column];
 }
 
-void GridStore::SetCurrentCell(int row, int column) {
+void GridStore::SetCurrentCell(int row, int column)
+{
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
         State& s = *state_;
@@ -235,17 +258,20 @@ void GridStore::SetCurrentCell(int row, int column) {
     state_->Notify([&](GridListener& l) { l.CurrentCellChanged(row, column); });
 }
 
-int GridStore::CurrentRow() const {
+int GridStore::CurrentRow() const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->currentRow;
 }
 
-int GridStore::CurrentColumn() const {
+int GridStore::CurrentColumn() const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->currentColumn;
 }
 
-void GridStore::SelectCells(int row, int firstColumn, int lastColumn) {
+void GridStore::SelectCells(int row, int firstColumn, int lastColumn)
+{
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
         State& s = *state_;
@@ -259,12 +285,14 @@ void GridStore::SelectCells(int row, int firstColumn, int lastColumn) {
     state_->Notify([&](GridListener& l) { l.SelectionChanged(row, firstColumn, lastColumn); });
 }
 
-GridStore::Selection GridStore::SelectedCells() const {
+GridStore::Selection GridStore::SelectedCells() const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->selection;
 }
 
-void GridStore::SetColumnWidth(int column, int width) {
+void GridStore::SetColumnWidth(int column, int width)
+{
     width = std::max(width, 0);
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -274,27 +302,32 @@ void GridStore::SetColumnWidth(int column, int width) {
     state_->Notify([&](GridListener& l) { l.ColumnWidthChanged(column, width); });
 }
 
-int GridStore::ColumnWidth(int column) const {
+int GridStore::ColumnWidth(int column) const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->IsColumn(column) ? state_->widths[column] : 0;
 }
 
-RowId GridStore::IdOfRow(int row) const {
+RowId GridStore::IdOfRow(int row) const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->IsRow(row) ? state_->rows[row].id : kNoRow;
 }
 
-int GridStore::RowOfId(RowId id) const {
+int GridStore::RowOfId(RowId id) const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->Locate(id);
 }
 
-Text GridStore::CellOfId(RowId id, int column) const {
+Text GridStore::CellOfId(RowId id, int column) const
+{
     std::lock_guard<std::mutex> hold(state_->mutex);
     return state_->CellAt(state_->Locate(id), column);
 }
 
-void GridStore::SetCellOfId(RowId id, int column, const Text& text) {
+void GridStore::SetCellOfId(RowId id, int column, const Text& text)
+{
     int row;
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -304,7 +337,8 @@ void GridStore::SetCellOfId(RowId id, int column, const Text& text) {
     state_->Notify([&](GridListener& l) { l.CellsChanged(row, column, column); });
 }
 
-void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, ColourRef colour) {
+void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, ColourRef colour)
+{
     int row;
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
@@ -314,7 +348,8 @@ void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, Col
     state_->Notify([&](GridListener& l) { l.CellsChanged(row, firstColumn, lastColumn); });
 }
 
-void GridStore::SetListener(GridListener* listener) {
+void GridStore::SetListener(GridListener* listener)
+{
     std::lock_guard<std::recursive_mutex> hold(state_->listenerMutex);
     state_->listener = listener;
 }

@@ -68,7 +68,11 @@ public:
     int CurrentRow() const;
     int CurrentColumn() const;
     void SelectCells(int row, int firstColumn, int lastColumn);
-    struct Selection { int row = -1; int firstColumn = -1; int lastColumn = -1; };
+    struct Selection {
+        int row = -1;
+        int firstColumn = -1;
+        int lastColumn = -1;
+    };
     Selection SelectedCells() const;
 
     void SetColumnWidth(int column, int width);

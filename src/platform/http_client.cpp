@@ -79,7 +79,8 @@ curl_slist* HeaderList(std::string_view headers)
     size_t start = 0;
     while (start < headers.size()) {
         size_t end = headers.find("\r\n", start);
-        std::string line(headers.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        std::string line(
+            headers.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         start = end == std::string_view::npos ? headers.size() : end + 2;
         if (line.empty()) continue;
         if (startsNoCase(line, "accept:")) hasAccept = true;

@@ -26,20 +26,23 @@ struct EndOfProgram {
     std::thread::id runner;
 };
 
-EndOfProgram& EndState() {
+EndOfProgram& EndState()
+{
     static EndOfProgram* state = new EndOfProgram;  // never destroyed: used at exit
     return *state;
 }
 
 }  // namespace
 
-void SetEndOfProgramRoutine(void (*routine)()) {
+void SetEndOfProgramRoutine(void (*routine)())
+{
     EndOfProgram& state = EndState();
     std::lock_guard<std::mutex> guard(state.mutex);
     state.routine = routine;
 }
 
-void RunEndOfProgramRoutine() {
+void RunEndOfProgramRoutine()
+{
     EndOfProgram& state = EndState();
     void (*routine)() = nullptr;
     {
@@ -67,7 +70,8 @@ void RunEndOfProgramRoutine() {
     state.finished.notify_all();
 }
 
-void EndProgram(int exitCode) {
+void EndProgram(int exitCode)
+{
     RunEndOfProgramRoutine();
     try {
         std::cout.flush();

@@ -24,7 +24,10 @@ struct Line {
 // ";" starts a comment; spaces and tabs around names and values are blanks.
 constexpr IniRules kProfileRules{" \t", ";", false};
 
-std::string FileName(const Text& path) { return Utf8FromGbk(path); }
+std::string FileName(const Text& path)
+{
+    return Utf8FromGbk(path);
+}
 
 std::optional<std::string> ReadWholeFile(const Text& path)
 {
@@ -99,7 +102,8 @@ Text ReadProfileString(const Text& section, const Text& key, const Text& default
     if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty() || bufferSize <= 0) return Text();
 
     auto cut = [bufferSize](Text value) {
-        if (value.size() > static_cast<size_t>(bufferSize - 1)) value.resize(static_cast<size_t>(bufferSize - 1));
+        if (value.size() > static_cast<size_t>(bufferSize - 1))
+            value.resize(static_cast<size_t>(bufferSize - 1));
         return value;
     };
     auto content = ReadWholeFile(cleanPath);

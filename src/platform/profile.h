@@ -20,20 +20,18 @@ constexpr int kProfileSectionNamesBufferSize = 204800;
 // dropped from path, section and key first; when any of them is then empty,
 // nothing is read and the result is empty text. A value longer than the
 // buffer comes back cut to bufferSize - 1 bytes.
-Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue,
-                       const Text& path, int bufferSize = kProfileValueBufferSize);
+Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const Text& path,
+                       int bufferSize = kProfileValueBufferSize);
 
 // The names of all sections in file order; empty when the file is missing.
 // Names beyond what a buffer of bufferSize bytes (each name with its zero,
 // plus a final zero) would hold are left out.
-std::vector<Text> ReadProfileSectionNames(const Text& path,
-                                          int bufferSize = kProfileSectionNamesBufferSize);
+std::vector<Text> ReadProfileSectionNames(const Text& path, int bufferSize = kProfileSectionNamesBufferSize);
 
 // Sets `key` = `value` in `section`: an existing key's line is replaced in
 // place, a new key goes at the end of its section, a new section at the end
 // of the file (which is created when missing). Reports success.
-bool WriteProfileString(const Text& section, const Text& key, const Text& value,
-                        const Text& path);
+bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path);
 
 // Does a file or folder of exactly this name exist?
 bool PathExists(const Text& path);

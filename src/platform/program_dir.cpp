@@ -21,7 +21,8 @@ std::optional<Text> directoryOverride;
 std::optional<Text> fileNameOverride;
 
 // The running executable's full name in the file system's UTF-8.
-std::filesystem::path ExecutablePath() {
+std::filesystem::path ExecutablePath()
+{
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
@@ -36,7 +37,8 @@ std::filesystem::path ExecutablePath() {
     return exe;
 }
 
-const ProgramLocation& ActualLocation() {
+const ProgramLocation& ActualLocation()
+{
     static const ProgramLocation location = [] {
         ProgramLocation found;
         try {
@@ -54,7 +56,8 @@ const ProgramLocation& ActualLocation() {
 
 }  // namespace
 
-Text ProgramDirectory() {
+Text ProgramDirectory()
+{
     {
         std::lock_guard<std::mutex> guard(locationMutex);
         if (directoryOverride) return *directoryOverride;
@@ -62,7 +65,8 @@ Text ProgramDirectory() {
     return ActualLocation().directory;
 }
 
-Text ProgramFileName() {
+Text ProgramFileName()
+{
     {
         std::lock_guard<std::mutex> guard(locationMutex);
         if (fileNameOverride) return *fileNameOverride;
@@ -70,7 +74,8 @@ Text ProgramFileName() {
     return ActualLocation().fileName;
 }
 
-void SetProgramDirectory(const Text& directory) {
+void SetProgramDirectory(const Text& directory)
+{
     std::lock_guard<std::mutex> guard(locationMutex);
     if (directory.empty()) {
         directoryOverride.reset();
@@ -81,7 +86,8 @@ void SetProgramDirectory(const Text& directory) {
     directoryOverride = folder;
 }
 
-void SetProgramFileName(const Text& fileName) {
+void SetProgramFileName(const Text& fileName)
+{
     std::lock_guard<std::mutex> guard(locationMutex);
     if (fileName.empty()) {
         fileNameOverride.reset();
@@ -90,7 +96,8 @@ void SetProgramFileName(const Text& fileName) {
     }
 }
 
-Text JoinPath(const Text& directory, const Text& name) {
+Text JoinPath(const Text& directory, const Text& name)
+{
     // `name` is one file name: a separator or zero byte in it (it may come
     // from outside, such as an account name) cannot lead into another
     // folder. A GBK trail byte is never '/', so the bytes are replaced as is.

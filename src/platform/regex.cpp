@@ -106,7 +106,8 @@ std::vector<RegexMatch> AllMatches(const Text& pattern, const Text& text)
             if (!boost::regex_search(begin, end, match, *compiled->regex, flags)) break;
             RegexMatch groups;
             groups.reserve(match.size());
-            for (size_t g = 0; g < match.size(); ++g) groups.push_back(match[g].matched ? match[g].str() : Text());
+            for (size_t g = 0; g < match.size(); ++g)
+                groups.push_back(match[g].matched ? match[g].str() : Text());
             matches.push_back(std::move(groups));
             // Next search starts after this match; an empty match steps on.
             auto next = match[0].second;

@@ -46,26 +46,31 @@ std::string localMachineFileSetting;  // empty: the default location
 
 // ------------------------------------------------------------ file names
 
-std::string DefaultCurrentUserFile() {
+std::string DefaultCurrentUserFile()
+{
     const std::string configHome = UserConfigDir();
     if (configHome.empty()) return {};
     return configHome + "/dorvan/registry-hkcu.ini";
 }
 
-std::string HiveFile(RegistryHive hive) {
+std::string HiveFile(RegistryHive hive)
+{
     if (hive == RegistryHive::CurrentUser) {
         return currentUserFileSetting.empty() ? DefaultCurrentUserFile() : currentUserFileSetting;
     }
-    return localMachineFileSetting.empty() ? "/etc/dorvan/registry-hklm.ini"
-                                           : localMachineFileSetting;
+    return localMachineFileSetting.empty() ? "/etc/dorvan/registry-hklm.ini" : localMachineFileSetting;
 }
 
 // ------------------------------------------------------------ text forms
 
-bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool IsLeadByte(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80;
+}
 
 // The form keys are compared in: folded, without backslashes at the end.
-Text KeyForm(std::string_view key) {
+Text KeyForm(std::string_view key)
+{
     Text folded = LowerAscii(key);
     // Backslashes at the end are dropped, but not the trail byte of a
     // double-byte character: find where the last character starts.
@@ -75,8 +80,7 @@ Text KeyForm(std::string_view key) {
             lastStart = i;
             if (IsLeadByte(folded[i]) && i + 1 < folded.size()) ++i;
         }
-        if (lastStart == Text::npos || folded[lastStart] != '\\' ||
-            lastStart + 1 != folded.size()) {
+        if (lastStart == Text::npos || folded[lastStart] != '\\' || lastStart + 1 != folded.size()) {
             return folded;
         }
         folded.pop_back();
@@ -87,14 +91,18 @@ Text KeyForm(std::string_view key) {
 // carriage return stays part of a line and is a blank like a space.
 constexpr std::string_view kBlanks = " \t\r";
 
-std::string_view Trimmed(std::string_view text) { return TrimBlanks(text, kBlanks); }
+std::string_view Trimmed(std::string_view text)
+{
+    return TrimBlanks(text, kBlanks);
+}
 
 // A key line must be whole ("[" key "]"); ";" and "#" start comments.
 constexpr IniRules kHiveRules{kBlanks, ";#", true};
 
 enum class Part { Key, Name, Data };
 
-std::string Escaped(std::string_view text, Part part) {
+std::string Escaped(std::string_view text, Part part)
+{
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -114,7 +122,8 @@ std::string Escaped(std::string_view text, Part part) {
     return out;
 }
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -122,7 +131,8 @@ int HexDigit(char c) {
 }
 
 // "%" and two hex digits back to the byte; any other "%" stays as written.
-Text Unescaped(std::string_view text) {
+Text Unescaped(std::string_view text)
+{
     Text out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -137,11 +147,13 @@ Text Unescaped(std::string_view text) {
     return out;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
     return text.size() >= prefix.size() && LowerAscii(text.substr(0, prefix.size())) == prefix;
 }
 
-std::optional<std::uint32_t> DwordOfData(std::string_view data) {
+std::optional<std::uint32_t> DwordOfData(std::string_view data)
+{
     if (!StartsWithNoCase(data, kDwordPrefix)) return std::nullopt;
     const std::string_view digits = data.substr(kDwordPrefix.size());
     if (digits.empty() || digits.size() > 8) return std::nullopt;
@@ -154,7 +166,8 @@ std::optional<std::uint32_t> DwordOfData(std::string_view data) {
     return value;
 }
 
-std::string DataOfDword(std::uint32_t value) {
+std::string DataOfDword(std::uint32_t value)
+{
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(value));
     return std::string(kDwordPrefix) + digits;
@@ -165,8 +178,8 @@ std::string DataOfDword(std::uint32_t value) {
 struct Line {
     enum class Kind { Other, Key, Value } kind = Kind::Other;
     std::string raw;
-    Text key;   // Key: its compared form
-    Text name;  // Value: its compared form
+    Text key;          // Key: its compared form
+    Text name;         // Value: its compared form
     std::string data;  // Value: the data as written (still escaped)
 };
 
@@ -174,7 +187,8 @@ struct Hive {
     std::vector<Line> lines;
 };
 
-Line ParsedLine(std::string_view raw) {
+Line ParsedLine(std::string_view raw)
+{
     Line line;
     line.raw = std::string(raw);
     const IniLine read = ReadIniLine(raw, kHiveRules);
@@ -189,7 +203,8 @@ Line ParsedLine(std::string_view raw) {
     return line;
 }
 
-Hive ParsedHive(std::string_view content) {
+Hive ParsedHive(std::string_view content)
+{
     Hive hive;
     for (const IniLineText& text : SplitIniLines(content)) {
         // A line keeps its carriage return; every line is written back with
@@ -201,7 +216,8 @@ Hive ParsedHive(std::string_view content) {
     return hive;
 }
 
-std::string ContentOf(const Hive& hive) {
+std::string ContentOf(const Hive& hive)
+{
     std::string content;
     for (const Line& line : hive.lines) {
         content += line.raw;
@@ -211,7 +227,8 @@ std::string ContentOf(const Hive& hive) {
 }
 
 // Index of the line holding the value (the later one when there are two).
-std::optional<size_t> ValueLine(const Hive& hive, const Text& key, const Text& valueName) {
+std::optional<size_t> ValueLine(const Hive& hive, const Text& key, const Text& valueName)
+{
     const Text wantedKey = KeyForm(key);
     const Text wantedName = LowerAscii(valueName);
     std::optional<size_t> found;
@@ -229,7 +246,8 @@ std::optional<size_t> ValueLine(const Hive& hive, const Text& key, const Text& v
 
 // Where a new value of `key` goes: after the last value or comment line of
 // the key's last section, or nowhere when the key has no section yet.
-std::optional<size_t> InsertionPoint(const Hive& hive, const Text& key) {
+std::optional<size_t> InsertionPoint(const Hive& hive, const Text& key)
+{
     const Text wantedKey = KeyForm(key);
     std::optional<size_t> point;
     bool inKey = false;
@@ -249,7 +267,8 @@ std::optional<size_t> InsertionPoint(const Hive& hive, const Text& key) {
 
 enum class ReadResult { Read, Missing, Failed };
 
-ReadResult ReadFile(const std::string& path, std::string& content) {
+ReadResult ReadFile(const std::string& path, std::string& content)
+{
     content.clear();
     if (path.empty()) return ReadResult::Missing;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -274,7 +293,8 @@ ReadResult ReadFile(const std::string& path, std::string& content) {
 }
 
 // Writes the hive file anew, creating its folders when missing.
-bool ReplaceFile(const std::string& path, std::string_view content) {
+bool ReplaceFile(const std::string& path, std::string_view content)
+{
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
@@ -284,7 +304,8 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     return ReplaceFileAtomically(path, content);
 }
 
-std::optional<std::string> ValueData(RegistryHive hive, const Text& key, const Text& valueName) {
+std::optional<std::string> ValueData(RegistryHive hive, const Text& key, const Text& valueName)
+{
     std::string content;
     if (ReadFile(HiveFile(hive), content) != ReadResult::Read) return std::nullopt;
     const Hive parsed = ParsedHive(content);
@@ -295,8 +316,8 @@ std::optional<std::string> ValueData(RegistryHive hive, const Text& key, const T
 
 }  // namespace
 
-bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName,
-                        std::uint32_t data) {
+bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName, std::uint32_t data)
+{
     if (hive != RegistryHive::CurrentUser || KeyForm(key).empty()) return false;
     try {
         std::lock_guard<std::mutex> guard(registryMutex);
@@ -307,8 +328,7 @@ bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueNam
         if (ReadFile(path, content) == ReadResult::Failed) return false;
         Hive parsed = ParsedHive(content);
 
-        const std::string valueLine =
-            Escaped(valueName, Part::Name) + "=" + DataOfDword(data);
+        const std::string valueLine = Escaped(valueName, Part::Name) + "=" + DataOfDword(data);
         if (const std::optional<size_t> line = ValueLine(parsed, key, valueName)) {
             // The name keeps the spelling it was first written with.
             const std::string& raw = parsed.lines[*line].raw;
@@ -329,8 +349,8 @@ bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueNam
     }
 }
 
-std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& key,
-                                               const Text& valueName) {
+std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& key, const Text& valueName)
+{
     try {
         std::lock_guard<std::mutex> guard(registryMutex);
         const std::optional<std::string> data = ValueData(hive, key, valueName);
@@ -341,7 +361,8 @@ std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& ke
     }
 }
 
-Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName, int maxBytes) {
+Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName, int maxBytes)
+{
     if (maxBytes <= 1) return Text();
     try {
         std::lock_guard<std::mutex> guard(registryMutex);
@@ -369,7 +390,8 @@ Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName,
     }
 }
 
-void SetRegistryFiles(const std::string& currentUserFile, const std::string& localMachineFile) {
+void SetRegistryFiles(const std::string& currentUserFile, const std::string& localMachineFile)
+{
     std::lock_guard<std::mutex> guard(registryMutex);
     currentUserFileSetting = currentUserFile;
     localMachineFileSetting = localMachineFile;

@@ -14,15 +14,12 @@ enum class RegistryHive { CurrentUser, LocalMachine };
 
 // Writes a REG_DWORD value, creating the key when missing. Only the current
 // user's hive can be written; a failed write is reported by the result.
-bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName,
-                        std::uint32_t data);
+bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName, std::uint32_t data);
 // Reads a REG_DWORD value written before.
-std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& key,
-                                               const Text& valueName);
+std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& key, const Text& valueName);
 // Reads a text value, at most maxBytes - 1 bytes of it (as a buffer of
 // maxBytes with its terminating zero would hold).
-Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName,
-                      int maxBytes);
+Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName, int maxBytes);
 
 // The files behind the hives (defaults: $XDG_CONFIG_HOME/dorvan/registry-hkcu.ini,
 // i.e. ~/.config/dorvan/…, and /etc/dorvan/registry-hklm.ini). Tests point them

@@ -17,7 +17,8 @@ namespace {
 
 // "name" with inner double quotes doubled, so any name is one identifier.
 // A zero byte would cut the statement short; such a name is refused.
-std::optional<Text> QuotedIdentifier(const Text& name) {
+std::optional<Text> QuotedIdentifier(const Text& name)
+{
     if (name.empty() || name.find('\0') != Text::npos) return std::nullopt;
     Text quoted = "\"";
     for (char c : name) {
@@ -31,11 +32,11 @@ std::optional<Text> QuotedIdentifier(const Text& name) {
 // One prepared statement, finalised when it goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql) {
+    Statement(sqlite3* db, std::string_view sql)
+    {
         if (db == nullptr || sql.find('\0') != std::string_view::npos) return;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK) {
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
             return;
@@ -56,12 +57,14 @@ public:
 
     bool Ready() const { return stmt_ != nullptr; }
 
-    bool BindText(int index, const Text& value) {
+    bool BindText(int index, const Text& value)
+    {
         return stmt_ != nullptr &&
                sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
-    bool BindRowId(int index, std::int64_t value) {
+    bool BindRowId(int index, std::int64_t value)
+    {
         return stmt_ != nullptr && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
     }
 
@@ -69,7 +72,8 @@ public:
     int Step() { return stmt_ == nullptr ? SQLITE_MISUSE : sqlite3_step(stmt_); }
 
     // Runs the statement to its end; true when it completed.
-    bool RunToEnd() {
+    bool RunToEnd()
+    {
         int rc = Step();
         while (rc == SQLITE_ROW) rc = Step();
         return rc == SQLITE_DONE;
@@ -77,7 +81,8 @@ public:
 
     bool IsNull(int column) { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::int64_t Int64(int column) { return sqlite3_column_int64(stmt_, column); }
-    Text TextOf(int column) {
+    Text TextOf(int column)
+    {
         const unsigned char* bytes = sqlite3_column_text(stmt_, column);
         const int length = sqlite3_column_bytes(stmt_, column);
         if (bytes == nullptr || length <= 0) return Text();
@@ -89,7 +94,8 @@ private:
 };
 
 // The row id a one-column, at-most-one-row query yields, if any.
-std::optional<std::int64_t> SingleRowId(Statement& query) {
+std::optional<std::int64_t> SingleRowId(Statement& query)
+{
     if (query.Step() != SQLITE_ROW) return std::nullopt;
     if (query.IsNull(0)) return std::nullopt;
     return query.Int64(0);
@@ -99,9 +105,13 @@ std::optional<std::int64_t> SingleRowId(Statement& query) {
 
 // ---------------------------------------------------------------- SqliteDB
 
-SqliteDB::~SqliteDB() { Close(); }
+SqliteDB::~SqliteDB()
+{
+    Close();
+}
 
-bool SqliteDB::Open(const Text& path) {
+bool SqliteDB::Open(const Text& path)
+{
     Close();
     if (path.empty() || path.find('\0') != Text::npos) return false;
     std::string fileName = Utf8FromGbk(path);
@@ -109,8 +119,8 @@ bool SqliteDB::Open(const Text& path) {
     // A relative name that looks like a URI is still a plain file name.
     if (fileName.rfind("file:", 0) == 0) fileName = "./" + fileName;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(fileName.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);  // a handle is returned even on failure
         return false;
@@ -120,7 +130,8 @@ bool SqliteDB::Open(const Text& path) {
     return true;
 }
 
-void SqliteDB::Close() {
+void SqliteDB::Close()
+{
     // Record sets on this database become closed record sets.
     for (SqliteTable* table : tables_) table->db_ = nullptr;
     tables_.clear();
@@ -130,31 +141,44 @@ void SqliteDB::Close() {
     }
 }
 
-bool SqliteDB::IsOpen() const { return db_ != nullptr; }
+bool SqliteDB::IsOpen() const
+{
+    return db_ != nullptr;
+}
 
-bool SqliteDB::Execute(const Text& sql) {
+bool SqliteDB::Execute(const Text& sql)
+{
     Statement statement(db_, sql);
     return statement.Ready() && statement.RunToEnd();
 }
 
 // ------------------------------------------------------------- SqliteTable
 
-SqliteTable::~SqliteTable() { Close(); }
+SqliteTable::~SqliteTable()
+{
+    Close();
+}
 
-sqlite3* SqliteTable::Connection() const { return db_ == nullptr ? nullptr : db_->db_; }
+sqlite3* SqliteTable::Connection() const
+{
+    return db_ == nullptr ? nullptr : db_->db_;
+}
 
-void SqliteTable::MoveTo(std::int64_t rowid) {
+void SqliteTable::MoveTo(std::int64_t rowid)
+{
     rowid_ = rowid;
     onRecord_ = true;
     beforeFirst_ = false;
 }
 
-void SqliteTable::MoveToEnd() {
+void SqliteTable::MoveToEnd()
+{
     onRecord_ = false;
     beforeFirst_ = false;
 }
 
-bool SqliteTable::Open(SqliteDB& db, const Text& table) {
+bool SqliteTable::Open(SqliteDB& db, const Text& table)
+{
     Close();
     const std::optional<Text> quoted = QuotedIdentifier(table);
     if (!quoted || !db.IsOpen()) return false;
@@ -168,7 +192,8 @@ bool SqliteTable::Open(SqliteDB& db, const Text& table) {
     return true;
 }
 
-void SqliteTable::Close() {
+void SqliteTable::Close()
+{
     if (db_ != nullptr) {
         auto& tables = db_->tables_;
         tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
@@ -180,9 +205,13 @@ void SqliteTable::Close() {
     beforeFirst_ = false;
 }
 
-bool SqliteTable::IsOpen() const { return Connection() != nullptr; }
+bool SqliteTable::IsOpen() const
+{
+    return Connection() != nullptr;
+}
 
-bool SqliteTable::MoveToRowIdOf(const std::string& query) {
+bool SqliteTable::MoveToRowIdOf(const std::string& query)
+{
     Statement statement(Connection(), query);
     const std::optional<std::int64_t> rowid = SingleRowId(statement);
     if (!rowid) {
@@ -193,11 +222,18 @@ bool SqliteTable::MoveToRowIdOf(const std::string& query) {
     return true;
 }
 
-bool SqliteTable::MoveFirst() { return MoveToRowIdOf("SELECT min(rowid) FROM " + table_); }
+bool SqliteTable::MoveFirst()
+{
+    return MoveToRowIdOf("SELECT min(rowid) FROM " + table_);
+}
 
-bool SqliteTable::MoveLast() { return MoveToRowIdOf("SELECT max(rowid) FROM " + table_); }
+bool SqliteTable::MoveLast()
+{
+    return MoveToRowIdOf("SELECT max(rowid) FROM " + table_);
+}
 
-bool SqliteTable::MoveNext() {
+bool SqliteTable::MoveNext()
+{
     if (!IsOpen()) return false;
     if (beforeFirst_) return MoveFirst();
     if (!onRecord_) return false;  // already past the last record
@@ -212,9 +248,13 @@ bool SqliteTable::MoveNext() {
     return true;
 }
 
-bool SqliteTable::AtEnd() const { return !IsOpen() || !onRecord_; }
+bool SqliteTable::AtEnd() const
+{
+    return !IsOpen() || !onRecord_;
+}
 
-bool SqliteTable::Add(const std::vector<Text>& columns, const std::vector<Text>& values) {
+bool SqliteTable::Add(const std::vector<Text>& columns, const std::vector<Text>& values)
+{
     if (!IsOpen() || columns.empty() || columns.size() != values.size()) return false;
     Text names;
     Text parameters;
@@ -228,8 +268,7 @@ bool SqliteTable::Add(const std::vector<Text>& columns, const std::vector<Text>&
         names += *quoted;
         parameters += '?';
     }
-    Statement insert(Connection(),
-                     "INSERT INTO " + table_ + " (" + names + ") VALUES (" + parameters + ")");
+    Statement insert(Connection(), "INSERT INTO " + table_ + " (" + names + ") VALUES (" + parameters + ")");
     for (size_t i = 0; i < values.size(); ++i) {
         if (!insert.BindText(static_cast<int>(i) + 1, values[i])) return false;
     }
@@ -239,14 +278,16 @@ bool SqliteTable::Add(const std::vector<Text>& columns, const std::vector<Text>&
     return true;
 }
 
-int SqliteTable::Count() const {
+int SqliteTable::Count() const
+{
     Statement query(Connection(), "SELECT count(*) FROM " + table_);
     if (query.Step() != SQLITE_ROW) return 0;
     const std::int64_t count = query.Int64(0);
     return count > 0x7fffffff ? 0x7fffffff : static_cast<int>(count);
 }
 
-Text SqliteTable::Field(const Text& column) const {
+Text SqliteTable::Field(const Text& column) const
+{
     const std::optional<Text> quoted = QuotedIdentifier(column);
     if (!quoted || !IsOpen() || !onRecord_) return Text();
     Statement query(Connection(), "SELECT " + *quoted + " FROM " + table_ + " WHERE rowid = ?1");
@@ -255,12 +296,13 @@ Text SqliteTable::Field(const Text& column) const {
     return query.TextOf(0);
 }
 
-bool SqliteTable::FindFromCurrent(const Text& column, const Text& value) {
+bool SqliteTable::FindFromCurrent(const Text& column, const Text& value)
+{
     const std::optional<Text> quoted = QuotedIdentifier(column);
     if (!quoted || !IsOpen()) return false;
     if (!onRecord_ && !beforeFirst_) return false;  // past the last record
-    Statement query(Connection(), "SELECT rowid FROM " + table_ + " WHERE rowid >= ?1 AND " +
-                                      *quoted + " = ?2 ORDER BY rowid LIMIT 1");
+    Statement query(Connection(), "SELECT rowid FROM " + table_ + " WHERE rowid >= ?1 AND " + *quoted +
+                                      " = ?2 ORDER BY rowid LIMIT 1");
     // Before the first record the search covers the whole table.
     query.BindRowId(1, beforeFirst_ ? INT64_MIN : rowid_);
     query.BindText(2, value);
@@ -270,7 +312,8 @@ bool SqliteTable::FindFromCurrent(const Text& column, const Text& value) {
     return true;
 }
 
-bool SqliteTable::DeleteCurrent() {
+bool SqliteTable::DeleteCurrent()
+{
     if (!IsOpen() || !onRecord_) return false;
     Statement remove(Connection(), "DELETE FROM " + table_ + " WHERE rowid = ?1");
     remove.BindRowId(1, rowid_);

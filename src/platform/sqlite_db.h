@@ -81,10 +81,10 @@ private:
     bool MoveToRowIdOf(const std::string& query);
 
     SqliteDB* db_ = nullptr;
-    Text table_;               // quoted as an SQL identifier
-    std::int64_t rowid_ = 0;   // current record's row id
-    bool beforeFirst_ = false; // after a deletion
-    bool onRecord_ = false;    // rowid_ names the current record
+    Text table_;                // quoted as an SQL identifier
+    std::int64_t rowid_ = 0;    // current record's row id
+    bool beforeFirst_ = false;  // after a deletion
+    bool onRecord_ = false;     // rowid_ names the current record
 };
 
 }  // namespace platform

@@ -9,7 +9,10 @@
 namespace platform {
 namespace {
 
-inline unsigned char Byte(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
+inline unsigned char Byte(std::string_view s, size_t i)
+{
+    return static_cast<unsigned char>(s[i]);
+}
 
 // Length in bytes of the character unit starting at i: a lead byte of 0x80
 // or more takes the byte after it along, when there is one.
@@ -23,7 +26,10 @@ inline bool IsFullWidthSpace(std::string_view s, size_t i)
     return i + 1 < s.size() && Byte(s, i) == 0xA1 && Byte(s, i + 1) == 0xA1;
 }
 
-inline char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Does `what` stand at byte i of `text`? With ignoreCase, single-byte units
 // of the text are compared without regard to ASCII letter case; the bytes of
@@ -139,7 +145,10 @@ int FindNoCase(std::string_view text, std::string_view what, int start)
     return FindUnits(text, what, start, true);
 }
 
-bool Contains(std::string_view text, std::string_view what) { return Find(text, what) > 0; }
+bool Contains(std::string_view text, std::string_view what)
+{
+    return Find(text, what) > 0;
+}
 
 int FindLast(std::string_view text, std::string_view what)
 {
@@ -166,9 +175,12 @@ Text Trim(std::string_view text)
 {
     size_t begin = 0;
     while (begin < text.size()) {
-        if (text[begin] == ' ') begin += 1;
-        else if (IsFullWidthSpace(text, begin)) begin += 2;
-        else break;
+        if (text[begin] == ' ')
+            begin += 1;
+        else if (IsFullWidthSpace(text, begin))
+            begin += 2;
+        else
+            break;
     }
     // Walk forward so that a trailing A1 A1 is only taken when it is a
     // character of its own, not the trail byte of one character and the
@@ -244,8 +256,8 @@ std::vector<Text> Split(std::string_view text, std::string_view separator)
             if (!last.empty()) pieces.push_back(std::move(last));
             break;
         }
-        pieces.emplace_back(text.substr(static_cast<size_t>(position) - 1,
-                                        static_cast<size_t>(found - position)));
+        pieces.emplace_back(
+            text.substr(static_cast<size_t>(position) - 1, static_cast<size_t>(found - position)));
         position = found + static_cast<int>(separator.size());
         if (static_cast<size_t>(position) > text.size()) break;
     }
@@ -319,6 +331,9 @@ int ToInt(std::string_view text)
     return static_cast<int>(value);
 }
 
-Text FromInt(long long value) { return std::to_string(value); }
+Text FromInt(long long value)
+{
+    return std::to_string(value);
+}
 
 }  // namespace platform

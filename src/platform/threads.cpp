@@ -5,7 +5,8 @@
 
 namespace platform {
 
-bool StartThread(void (*routine)(int), int argument) {
+bool StartThread(void (*routine)(int), int argument)
+{
     if (routine == nullptr) return false;
     try {
         std::thread([routine, argument] {

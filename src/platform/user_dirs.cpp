@@ -9,7 +9,10 @@
 namespace platform {
 namespace {
 
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+bool IsAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
 
 // The folder an XDG variable names, or home + `fallback` below the home.
 std::string BaseDir(const char* variable, const char* fallback)
@@ -43,8 +46,14 @@ std::string UserHomeDir()
     }
 }
 
-std::string UserConfigDir() { return BaseDir("XDG_CONFIG_HOME", "/.config"); }
+std::string UserConfigDir()
+{
+    return BaseDir("XDG_CONFIG_HOME", "/.config");
+}
 
-std::string UserDataDir() { return BaseDir("XDG_DATA_HOME", "/.local/share"); }
+std::string UserDataDir()
+{
+    return BaseDir("XDG_DATA_HOME", "/.local/share");
+}
 
 }  // namespace platform

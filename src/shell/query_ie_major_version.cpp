@@ -1,6 +1,6 @@
+#include "shell/query_ie_major_version.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "shell/query_ie_major_version.h"
 
 namespace {
 const platform::Text kInternetExplorerKey = "SOFTWARE\\Microsoft\\Internet Explorer";

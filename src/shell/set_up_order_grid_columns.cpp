@@ -8,8 +8,8 @@ void SetUpOrderGridColumns()
 {
     if (高级表格1 == nullptr) return;
     const std::array<const platform::Text*, 7> titles = {
-        &texts::kOrderNumberTitle, &texts::kBuyerTitle,      &texts::kLogisticsNumberTitle,
-        &texts::kWaybillTitle,     &texts::kStatusTitle,     &texts::kLatestTimeTitle,
+        &texts::kOrderNumberTitle, &texts::kBuyerTitle,  &texts::kLogisticsNumberTitle,
+        &texts::kWaybillTitle,     &texts::kStatusTitle, &texts::kLatestTimeTitle,
         &texts::kLatestEventTitle,
     };
     // Column 2 keeps each row's logistics number out of sight.

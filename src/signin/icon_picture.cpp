@@ -4,8 +4,8 @@
 
 #include "common/program_values.h"
 #include "platform/window_controls.h"
-#include "signin/signin_texts.h"
 #include "signin/icon_picture.h"
+#include "signin/signin_texts.h"
 #include "signin/window_icon.h"
 
 namespace {

@@ -94,7 +94,8 @@ void OnDownloadComplete()
     }
     if (AddressHasMarker(address, EndpointRole::Login)) {
         const std::shared_ptr<platform::ScriptObject> document = TakePageDocument();
-        std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->Call("getElementById", {"J_Quick2Static"}));
+        std::shared_ptr<platform::ScriptObject> element =
+            OrEmpty(document->Call("getElementById", {"J_Quick2Static"}));
         element->Call("click", {});
         WriteStatus(texts::kStartedPleaseSignIn);
         return;
@@ -106,7 +107,10 @@ void OnDownloadComplete()
     }
 }
 
-bool OnNewWindow() { return false; }
+bool OnNewWindow()
+{
+    return false;
+}
 
 void ConnectLoginPageDriver(platform::BrowserPane& pane)
 {

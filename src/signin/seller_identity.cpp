@@ -5,7 +5,8 @@
 
 namespace {
 
-bool FirstGroup(const platform::Text& pattern, const platform::Text& text, size_t group, platform::Text& value)
+bool FirstGroup(const platform::Text& pattern, const platform::Text& text, size_t group,
+                platform::Text& value)
 {
     const auto matches = platform::AllMatches(pattern, text);
     if (matches.empty() || matches.front().size() <= group) return false;

@@ -66,7 +66,8 @@ void StartWork(const platform::Text& html)
     if (!ReadSellerNick(html, nick)) return;
     sellerNick = nick;
 
-    const platform::Text layout = platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::SellerCentre)));
+    const platform::Text layout =
+        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::SellerCentre)));
     platform::Text avatarAddress;
     if (!ReadAvatarAddress(layout, avatarAddress)) platform::EndProgram(0);
     sellerAvatar = FetchPage(avatarAddress);

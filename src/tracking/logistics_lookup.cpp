@@ -58,8 +58,8 @@ void TraceRow(platform::RowId rowId)
     platform::GridStore& grid = *高级表格1;
 
     const platform::Text logisticsNumber = grid.CellOfId(rowId, 2);
-    const platform::Text reply = platform::TextOfBytes(
-        FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
+    const platform::Text reply =
+        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
 
     const auto waybills = platform::AllMatches(patterns::kWaybill, reply);
     if (waybills.empty()) return;

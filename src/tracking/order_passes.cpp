@@ -24,7 +24,8 @@ using FormBody = platform::Text (*)(int page);
 
 platform::Text RequestSoldOrders(FormBody body, int page)
 {
-    return platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page)));
+    return platform::TextOfBytes(
+        FetchPage(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page)));
 }
 
 // The page count read from page 1, or -1 when the reply holds no paging
@@ -48,7 +49,8 @@ std::vector<Order> OrdersOfPage(FormBody body, int page, bool& pageFailed)
     const platform::Text reply = RequestSoldOrders(body, page);
     if (reply.empty()) pageFailed = true;
     std::vector<Order> orders;
-    for (const auto& match : platform::AllMatches(patterns::kBuyer, reply)) orders.push_back({match[2], match[1]});
+    for (const auto& match : platform::AllMatches(patterns::kBuyer, reply))
+        orders.push_back({match[2], match[1]});
     return orders;
 }
 
@@ -150,7 +152,7 @@ void HarvestShippedOrders()
     }
     if (状态条1 != nullptr)
         状态条1->SetPartText(1, texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
-                                     texts::kHarvestCountSuffix);
+                                    texts::kHarvestCountSuffix);
     platform::ProcessPendingMessages();
     if (traceLock == nullptr) traceLock = new platform::Lock();
     ExpandLogisticsRows();

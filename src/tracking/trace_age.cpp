@@ -9,7 +9,10 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kAgeLimitDays = 2.0;
 constexpr double kTolerance = 0.0000001;
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
 
 }  // namespace
 
@@ -26,8 +29,8 @@ std::time_t ReadEventTime(const platform::Text& timeText)
     const char* rest = timeText.c_str() + consumed;
     if (*rest != '\0') {
         int restConsumed = 0;
-        int timeFields = std::sscanf(rest, " %2d:%2d%n:%2d%n", &hour, &minute, &restConsumed, &second,
-                                     &restConsumed);
+        int timeFields =
+            std::sscanf(rest, " %2d:%2d%n:%2d%n", &hour, &minute, &restConsumed, &second, &restConsumed);
         if (timeFields < 2 || rest[restConsumed] != '\0') return kEarliest;
     }
     if (!InRange(year, 1970, 9999) || !InRange(month, 1, 12) || !InRange(day, 1, 31) ||

@@ -70,7 +70,10 @@ Marketplace CurrentSetting()
     return setting;
 }
 
-const Endpoint& EndpointOf(EndpointRole role) { return kEndpoints[static_cast<int>(role)]; }
+const Endpoint& EndpointOf(EndpointRole role)
+{
+    return kEndpoints[static_cast<int>(role)];
+}
 
 }  // namespace
 
@@ -88,14 +91,20 @@ platform::Text HostOfRole(EndpointRole role)
     return std::string(EndpointOf(role).testLabel) + "." + m.host;
 }
 
-platform::Text FixedTextOfRole(EndpointRole role) { return EndpointOf(role).fixedText; }
+platform::Text FixedTextOfRole(EndpointRole role)
+{
+    return EndpointOf(role).fixedText;
+}
 
 platform::Text EndpointAddress(EndpointRole role)
 {
     return CurrentSetting().scheme + "://" + HostOfRole(role) + FixedTextOfRole(role);
 }
 
-platform::Text EndpointMarker(EndpointRole role) { return HostOfRole(role) + FixedTextOfRole(role); }
+platform::Text EndpointMarker(EndpointRole role)
+{
+    return HostOfRole(role) + FixedTextOfRole(role);
+}
 
 bool AddressHasMarker(const platform::Text& address, EndpointRole role)
 {
@@ -109,13 +118,43 @@ platform::Text CookieDomain()
     return m.host.substr(0, m.host.find(':'));
 }
 
-platform::Text TradeHost() { return HostOfRole(EndpointRole::Trade); }
-platform::Text LogisticsHost() { return HostOfRole(EndpointRole::Logistics); }
-platform::Text TraceHost() { return HostOfRole(EndpointRole::Trace); }
-platform::Text ImContactHost() { return HostOfRole(EndpointRole::ImContact); }
-platform::Text SellerCentreHost() { return HostOfRole(EndpointRole::SellerCentre); }
-platform::Text MemberHomeHost() { return HostOfRole(EndpointRole::MemberHome); }
-platform::Text LoginHost() { return HostOfRole(EndpointRole::Login); }
-platform::Text SecurityCheckHost() { return HostOfRole(EndpointRole::SecurityCheck); }
-platform::Text ErrorPageHost() { return HostOfRole(EndpointRole::ErrorPage); }
-platform::Text TradeArchiveHost() { return HostOfRole(EndpointRole::TradeArchive); }
+platform::Text TradeHost()
+{
+    return HostOfRole(EndpointRole::Trade);
+}
+platform::Text LogisticsHost()
+{
+    return HostOfRole(EndpointRole::Logistics);
+}
+platform::Text TraceHost()
+{
+    return HostOfRole(EndpointRole::Trace);
+}
+platform::Text ImContactHost()
+{
+    return HostOfRole(EndpointRole::ImContact);
+}
+platform::Text SellerCentreHost()
+{
+    return HostOfRole(EndpointRole::SellerCentre);
+}
+platform::Text MemberHomeHost()
+{
+    return HostOfRole(EndpointRole::MemberHome);
+}
+platform::Text LoginHost()
+{
+    return HostOfRole(EndpointRole::Login);
+}
+platform::Text SecurityCheckHost()
+{
+    return HostOfRole(EndpointRole::SecurityCheck);
+}
+platform::Text ErrorPageHost()
+{
+    return HostOfRole(EndpointRole::ErrorPage);
+}
+platform::Text TradeArchiveHost()
+{
+    return HostOfRole(EndpointRole::TradeArchive);
+}

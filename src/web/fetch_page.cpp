@@ -12,7 +12,9 @@ constexpr unsigned long kReadChunk = 1024;
 platform::Text HeaderBlock(const platform::Text& url)
 {
     return "Accept: */*\r\n"
-           "Referer: " + url + "\r\n"
+           "Referer: " +
+           url +
+           "\r\n"
            "Accept-Language: zh-cn\r\n"
            "Content-Type: application/x-www-form-urlencoded";
 }
@@ -27,14 +29,15 @@ platform::ByteArray Exchange(const platform::Text& url, RequestMethod method, co
 
     platform::InternetHandle* internet = platform::InternetOpen(DefaultUserAgent);
     if (internet == nullptr) return {};
-    platform::InternetHandle* connection = platform::InternetConnect(internet, HostOfUrl(url), PortOfUrl(url));
+    platform::InternetHandle* connection =
+        platform::InternetConnect(internet, HostOfUrl(url), PortOfUrl(url));
     if (connection == nullptr) {
         platform::InternetCloseHandle(internet);
         return {};
     }
-    const unsigned long flags = platform::kInternetFlagReload | platform::kInternetFlagNeedFile |
-                                (secure ? platform::kInternetFlagSecure
-                                        : platform::kInternetFlagIgnoreRedirectToHttps);
+    const unsigned long flags =
+        platform::kInternetFlagReload | platform::kInternetFlagNeedFile |
+        (secure ? platform::kInternetFlagSecure : platform::kInternetFlagIgnoreRedirectToHttps);
     platform::InternetHandle* request =
         platform::HttpOpenRequest(connection, verb, PathOfUrl(url), "HTTP/1.1", flags);
     if (request == nullptr) {

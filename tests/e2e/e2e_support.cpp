@@ -152,7 +152,8 @@ void ChildProcess::Stop()
     pid_ = -1;
 }
 
-bool DemoMarket::Start(const std::vector<std::string>& options, const TempFolder& folder, const std::string& name)
+bool DemoMarket::Start(const std::vector<std::string>& options, const TempFolder& folder,
+                       const std::string& name)
 {
     const fs::path log = folder / (name + ".log");
     std::vector<std::string> arguments{"--port", "0", "--log", (folder / (name + "-requests.log")).string()};
@@ -175,7 +176,10 @@ std::string DemoMarket::Control(const std::string& command) const
     return market_test::Get("http://127.0.0.1:" + std::to_string(port_) + "/__control/" + command).body;
 }
 
-QJsonObject DemoMarket::ControlJson(const std::string& command) const { return ParseObject(Control(command)); }
+QJsonObject DemoMarket::ControlJson(const std::string& command) const
+{
+    return ParseObject(Control(command));
+}
 
 std::vector<QJsonObject> DemoMarket::Requests() const
 {
@@ -192,7 +196,8 @@ int DemoMarket::CountRequests(const std::string& label, const std::string& path)
     int count = 0;
     const QString host = QString::fromStdString(label + ".");
     for (const QJsonObject& request : Requests()) {
-        if (request["host"].toString().startsWith(host) && request["path"].toString() == QString::fromStdString(path))
+        if (request["host"].toString().startsWith(host) &&
+            request["path"].toString() == QString::fromStdString(path))
             ++count;
     }
     return count;
@@ -224,10 +229,13 @@ bool ProgramCopy::Start(const std::string& marketBase, const fs::path& programDi
     return process_.Start(DORVAN_BINARY, {}, environment, logFile_);
 }
 
-QJsonObject ProgramCopy::State() const { return ParseObject(ReadFile(dumpFile_)); }
+QJsonObject ProgramCopy::State() const
+{
+    return ParseObject(ReadFile(dumpFile_));
+}
 
-bool ProgramCopy::WaitForState(const std::function<bool(const QJsonObject&)>& condition, Clock::duration timeout,
-                               QJsonObject* last) const
+bool ProgramCopy::WaitForState(const std::function<bool(const QJsonObject&)>& condition,
+                               Clock::duration timeout, QJsonObject* last) const
 {
     QJsonObject state;
     const bool met = WaitUntil(
@@ -248,7 +256,10 @@ void ProgramCopy::Command(const std::string& command) const
     fs::rename(written, file);
 }
 
-std::string ProgramCopy::Log() const { return ReadFile(logFile_); }
+std::string ProgramCopy::Log() const
+{
+    return ReadFile(logFile_);
+}
 
 bool HaveDisplay()
 {
@@ -268,7 +279,8 @@ int FindInHistory(const QJsonObject& state, const QJsonObject& wanted, int from)
     const std::vector<QJsonObject> entries = History(state);
     for (size_t i = static_cast<size_t>(std::max(from, 0)); i < entries.size(); ++i) {
         bool all = true;
-        for (auto it = wanted.begin(); it != wanted.end() && all; ++it) all = entries[i][it.key()] == it.value();
+        for (auto it = wanted.begin(); it != wanted.end() && all; ++it)
+            all = entries[i][it.key()] == it.value();
         if (all) return static_cast<int>(i);
     }
     return -1;

@@ -78,7 +78,8 @@ private:
 // A demo marketplace in a process of its own on 127.0.0.1.
 class DemoMarket {
 public:
-    bool Start(const std::vector<std::string>& options, const TempFolder& folder, const std::string& name = "market");
+    bool Start(const std::vector<std::string>& options, const TempFolder& folder,
+               const std::string& name = "market");
     int Port() const { return port_; }
     // What DORVAN_MARKETPLACE is set to.
     std::string Base() const { return "http://market.localhost:" + std::to_string(port_); }
@@ -101,8 +102,8 @@ private:
 // cookie file and state dump of their own.
 class ProgramCopy {
 public:
-    bool Start(const std::string& marketBase, const std::filesystem::path& programDir, const TempFolder& folder,
-               const std::string& name);
+    bool Start(const std::string& marketBase, const std::filesystem::path& programDir,
+               const TempFolder& folder, const std::string& name);
     // The state the program wrote last; empty before the first one.
     QJsonObject State() const;
     // Waits until the state satisfies `condition`; `last` gets the last state read.

@@ -16,8 +16,14 @@ namespace {
 
 constexpr std::time_t kBorderSlackSeconds = 15 * 60;
 
-platform::Text Gbk(const QString& text) { return platform::GbkFromUtf8(text.toStdString()); }
-QString FromGbk(const platform::Text& text) { return QString::fromStdString(platform::Utf8FromGbk(text)); }
+platform::Text Gbk(const QString& text)
+{
+    return platform::GbkFromUtf8(text.toStdString());
+}
+QString FromGbk(const platform::Text& text)
+{
+    return QString::fromStdString(platform::Utf8FromGbk(text));
+}
 
 std::optional<qint64> ColourOf(const platform::Text& word, const platform::Text& time, std::time_t now)
 {
@@ -100,10 +106,12 @@ std::string CompareGrid(const std::vector<GridRow>& shown, const std::vector<Exp
 {
     for (size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
         bool backgroundRight = false;
-        for (const auto& background : expected[i].backgrounds) backgroundRight = backgroundRight || background == shown[i].background;
+        for (const auto& background : expected[i].backgrounds)
+            backgroundRight = backgroundRight || background == shown[i].background;
         if (shown[i].cells != expected[i].cells || !backgroundRight) {
-            return "row " + std::to_string(i + 1) + "\n  shown:    " +
-                   Describe(shown[i].cells, shown[i].background).toStdString() + "\n  expected: " +
+            return "row " + std::to_string(i + 1) +
+                   "\n  shown:    " + Describe(shown[i].cells, shown[i].background).toStdString() +
+                   "\n  expected: " +
                    Describe(expected[i].cells, expected[i].backgrounds.front()).toStdString();
         }
     }

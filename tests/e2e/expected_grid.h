@@ -13,8 +13,8 @@
 namespace e2e {
 
 struct GridRow {
-    QStringList cells;                    // columns 0 to 6
-    std::optional<qint64> background;     // Windows colour, none when never set
+    QStringList cells;                 // columns 0 to 6
+    std::optional<qint64> background;  // Windows colour, none when never set
 };
 
 struct ExpectedRow {

@@ -45,14 +45,17 @@ TEST_F(SignInTest, SignInSwapsTheLoginPageForTheFilledGrid)
     ASSERT_TRUE(program_.Start(market_.Base(), programDir, folder_, "dorvan"));
 
     QJsonObject state;
-    ASSERT_TRUE(program_.WaitForState([this](const QJsonObject& s) { return SignedIn(s); }, kSignInTimeout, &state))
+    ASSERT_TRUE(
+        program_.WaitForState([this](const QJsonObject& s) { return SignedIn(s); }, kSignInTimeout, &state))
         << program_.Log();
 
     // The login page in the pane first, then the grid in its place; the
     // start-up navigation to the member home address showed no grid.
-    const int login = FindInHistory(state, {{"status1", kPleaseSignIn}, {"paneVisible", true}, {"gridVisible", false}});
+    const int login =
+        FindInHistory(state, {{"status1", kPleaseSignIn}, {"paneVisible", true}, {"gridVisible", false}});
     ASSERT_GE(login, 0) << QJsonDocument(state["history"].toArray()).toJson().toStdString();
-    for (int i = 0; i < login; ++i) EXPECT_FALSE(History(state)[static_cast<size_t>(i)]["gridVisible"].toBool());
+    for (int i = 0; i < login; ++i)
+        EXPECT_FALSE(History(state)[static_cast<size_t>(i)]["gridVisible"].toBool());
     EXPECT_GT(FindInHistory(state, {{"paneVisible", false}, {"gridVisible", true}}, login + 1), login);
 
     // Dressed for the seller.
@@ -73,7 +76,8 @@ TEST_F(SignInTest, SignInSwapsTheLoginPageForTheFilledGrid)
     const std::vector<ExpectedRow> expected = ExpectedGrid(market_.ControlJson("orders"));
     platform::SetProgramDirectory(platform::Text());
     bool continuationRow = false;
-    for (const ExpectedRow& row : expected) continuationRow = continuationRow || row.cells[1] == QStringLiteral("同上");
+    for (const ExpectedRow& row : expected)
+        continuationRow = continuationRow || row.cells[1] == QStringLiteral("同上");
     ASSERT_TRUE(continuationRow) << "the data set should hold an order with several parcels";
     std::string difference;
     const bool filled = program_.WaitForState(
@@ -93,20 +97,23 @@ TEST_F(SignInTest, SignInSwapsTheLoginPageForTheFilledGrid)
 
 TEST_F(SignInTest, SecurityCheckBringsThePaneToTheFrontAndItsPassingHidesIt)
 {
-    ASSERT_TRUE(market_.Start({"--orders", "6", "--seed", "2", "--auto-sign-in", "--security-check"}, folder_));
+    ASSERT_TRUE(
+        market_.Start({"--orders", "6", "--seed", "2", "--auto-sign-in", "--security-check"}, folder_));
     ASSERT_TRUE(program_.Start(market_.Base(), folder_ / "program", folder_, "dorvan"));
 
     QJsonObject state;
-    ASSERT_TRUE(program_.WaitForState([this](const QJsonObject& s) { return SignedIn(s); }, kSignInTimeout, &state))
+    ASSERT_TRUE(
+        program_.WaitForState([this](const QJsonObject& s) { return SignedIn(s); }, kSignInTimeout, &state))
         << program_.Log();
     // The pane starts behind the grid.
     ASSERT_FALSE(History(state).empty());
     EXPECT_FALSE(History(state).front()["paneInFront"].toBool());
     const int check = FindInHistory(
-        state, {{"status1", kEnterCode}, {"paneVisible", true}, {"paneInFront", true}, {"gridVisible", false}});
+        state,
+        {{"status1", kEnterCode}, {"paneVisible", true}, {"paneInFront", true}, {"gridVisible", false}});
     ASSERT_GE(check, 0) << QJsonDocument(state["history"].toArray()).toJson().toStdString();
-    const int passed = FindInHistory(state, {{"status1", kCodePassed}, {"paneVisible", false}, {"paneInFront", false}},
-                                     check + 1);
+    const int passed = FindInHistory(
+        state, {{"status1", kCodePassed}, {"paneVisible", false}, {"paneInFront", false}}, check + 1);
     EXPECT_GT(passed, check);
     EXPECT_GT(FindInHistory(state, {{"paneVisible", false}, {"gridVisible", true}}, passed + 1), passed);
 }
@@ -137,7 +144,8 @@ testing_support::HttpReply PopUpMarket(const testing_support::HttpRequestRecord&
     const std::string host = request.Header("Host");
     if (request.target == "/my_taobao.htm") {
         reply.status = 302;
-        reply.headers.push_back({"Location", "http://login." + host.substr(host.find('.') + 1) + "/member/login.jhtml"});
+        reply.headers.push_back(
+            {"Location", "http://login." + host.substr(host.find('.') + 1) + "/member/login.jhtml"});
         return reply;
     }
     if (request.target == "/member/login.jhtml") {

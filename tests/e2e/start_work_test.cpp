@@ -54,8 +54,8 @@ TEST_F(StartWorkTest, SecondCopyForTheSameSellerEndsWhileTheFirstGoesOn)
     ProgramCopy second;
     ASSERT_TRUE(second.Start(market.Base(), programDir, folder_, "second"));
     QJsonObject secondState;
-    ASSERT_TRUE(second.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); }, kSignInTimeout,
-                                    &secondState))
+    ASSERT_TRUE(second.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); },
+                                    kSignInTimeout, &secondState))
         << second.Log();
     EXPECT_EQ(secondState["modal"].toObject()["title"].toString(), kCannotSignInTwice);
     EXPECT_EQ(secondState["modal"].toObject()["text"].toString(), kAlreadySignedIn);
@@ -80,8 +80,9 @@ TEST_F(StartWorkTest, CopiesForDifferentSellersWorkSideBySideWithSafeDatabaseNam
     // A seller whose account name would lead out of the program directory.
     DemoMarket market, otherMarket;
     ASSERT_TRUE(market.Start({"--orders", "8", "--seed", "5", "--auto-sign-in"}, folder_));
-    ASSERT_TRUE(otherMarket.Start({"--orders", "8", "--seed", "6", "--auto-sign-in", "--seller", "../out/shop"},
-                                  folder_, "other-market"));
+    ASSERT_TRUE(
+        otherMarket.Start({"--orders", "8", "--seed", "6", "--auto-sign-in", "--seller", "../out/shop"},
+                          folder_, "other-market"));
     const std::string seller = market.ControlJson("state")["seller"].toString().toStdString();
     const fs::path programDir = folder_ / "program";
 
@@ -103,8 +104,8 @@ TEST_F(StartWorkTest, CopiesForDifferentSellersWorkSideBySideWithSafeDatabaseNam
 TEST_F(StartWorkTest, SellerCentreReplyWithoutAvatarEndsTheProgram)
 {
     DemoMarket market;
-    ASSERT_TRUE(market.Start({"--orders", "6", "--seed", "2", "--auto-sign-in", "--fault", "myseller:1:http500"},
-                             folder_));
+    ASSERT_TRUE(market.Start(
+        {"--orders", "6", "--seed", "2", "--auto-sign-in", "--fault", "myseller:1:http500"}, folder_));
     const fs::path programDir = folder_ / "program";
     ProgramCopy program;
     ASSERT_TRUE(program.Start(market.Base(), programDir, folder_, "dorvan"));

@@ -22,8 +22,8 @@
 
 #include "../support/loopback_http_server.h"
 #include "platform/browser_pane.h"
-#include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/page_script_object.h"
+#include "platform/qt/qt_browser_pane.h"
 #include "platform/text.h"
 
 namespace {
@@ -180,9 +180,7 @@ TEST_F(BrowserPaneTest, ReportsEveryHopOfAMainFrameNavigationOnceWithItsAddress)
     const std::vector<Case> cases = {
         {"navigate", [this](BrowserPane& pane) { pane.Navigate(Url("/hop1")); }},
         {"link click",
-         [](BrowserPane& pane) {
-             pane.Document()->Call("getElementById", {"toHops"})->Call("click", {});
-         }},
+         [](BrowserPane& pane) { pane.Document()->Call("getElementById", {"toHops"})->Call("click", {}); }},
         {"form post",
          [](BrowserPane& pane) {
              pane.Document()->Call("getElementById", {"postHops"})->Call("submit", {});
@@ -359,8 +357,7 @@ TEST_F(BrowserPaneTest, ClickingAnElementRunsThePagesHandler)
     pane_ = MakePane();
     RecordNotices(*pane_, log_);
     Load("/final");
-    std::shared_ptr<ScriptObject> element =
-        pane_->Document()->Call("getElementById", {"J_Quick2Static"});
+    std::shared_ptr<ScriptObject> element = pane_->Document()->Call("getElementById", {"J_Quick2Static"});
     ASSERT_FALSE(element->IsEmpty());
     element->Call("click", {});
     EXPECT_EQ(pane_->Document()->GetText("title"), "clicked");
@@ -391,8 +388,7 @@ TEST_F(BrowserPaneTest, ObjectsOfAnEarlierDocumentReachNothingInTheNextOne)
     pane_ = MakePane();
     RecordNotices(*pane_, log_);
     Load("/final");
-    std::shared_ptr<ScriptObject> element =
-        pane_->Document()->Call("getElementById", {"J_Quick2Static"});
+    std::shared_ptr<ScriptObject> element = pane_->Document()->Call("getElementById", {"J_Quick2Static"});
     ASSERT_EQ(element->GetText("id"), "J_Quick2Static");
 
     // The same page again: a new document with an element of the same id.

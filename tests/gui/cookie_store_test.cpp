@@ -75,8 +75,8 @@ HttpReply Reply(const HttpRequestRecord& request)
     } else if (target.rfind("/fetch/thread", 0) == 0) {
         // /fetch/thread<t>/<round>
         size_t slash = target.find('/', 13);
-        reply.headers = {{"Set-Cookie", "c" + target.substr(13, slash - 13) + "=" + target.substr(slash + 1) +
-                                            "; Path=/"}};
+        reply.headers = {{"Set-Cookie",
+                          "c" + target.substr(13, slash - 13) + "=" + target.substr(slash + 1) + "; Path=/"}};
         reply.body = "ok";
     } else if (target.rfind("/echo", 0) == 0) {
         reply.headers = {{"Content-Type", "text/plain"}};
@@ -168,7 +168,8 @@ protected:
 TEST_F(PaneCookies, CookiesThePaneReceivesAreSentByFetchPage)
 {
     ASSERT_TRUE(Load(Url("a.market.localhost", "/page/set")));
-    ASSERT_TRUE(WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
     ASSERT_TRUE(Load(Url("a.market.localhost", "/page/script")));
     ASSERT_TRUE(WaitFor([&] { return StoreHas("by_script"); }));
 
@@ -193,7 +194,8 @@ TEST_F(PaneCookies, AfterClearingNeitherSideSendsMarketplaceCookies)
 {
     ASSERT_TRUE(Load(Url("a.market.localhost", "/page/set")));
     ASSERT_EQ(FetchPage(Url("login.market.localhost", "/fetch/set")), "set");
-    ASSERT_TRUE(WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
     ASSERT_EQ(Items(PaneSends("login.market.localhost", "/echo/before")),
               (std::set<std::string>{"fetched=f1", "fetched_http=f2", "pane_wide=w1"}));
     ASSERT_TRUE(platform::InternetSetCookie("http://other.localhost", "foreign", "1"));
@@ -206,8 +208,8 @@ TEST_F(PaneCookies, AfterClearingNeitherSideSendsMarketplaceCookies)
     EXPECT_TRUE(WaitFor([&] {
         return PaneSends("a.market.localhost", "/echo/pane-a").empty() &&
                PaneSends("login.market.localhost", "/echo/pane-login").empty();
-    })) << PaneSends("a.market.localhost", "/echo/pane-a") << " | "
-        << PaneSends("login.market.localhost", "/echo/pane-login");
+    })) << PaneSends("a.market.localhost", "/echo/pane-a")
+        << " | " << PaneSends("login.market.localhost", "/echo/pane-login");
     EXPECT_EQ(PaneSends("other.localhost", "/echo/pane-other"), "foreign=1");
 }
 
@@ -223,9 +225,10 @@ TEST_F(PaneCookies, ConcurrentFetchPagesShareTheStoreWithThePane)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < kRounds; ++round) {
-                FetchPage(Url("a.market.localhost", "/fetch/thread" + std::to_string(t) + "/" + std::to_string(round)));
-                if (FetchPage(Url("a.market.localhost", "/echo/t" + std::to_string(t))).find("pane_http=h1") ==
-                    std::string::npos) {
+                FetchPage(Url("a.market.localhost",
+                              "/fetch/thread" + std::to_string(t) + "/" + std::to_string(round)));
+                if (FetchPage(Url("a.market.localhost", "/echo/t" + std::to_string(t)))
+                        .find("pane_http=h1") == std::string::npos) {
                     ++missingSignIn;
                 }
             }
@@ -239,7 +242,8 @@ TEST_F(PaneCookies, ConcurrentFetchPagesShareTheStoreWithThePane)
     EXPECT_EQ(missingSignIn.load(), 0);
 
     std::set<std::string> expected = {"pane_plain=p1"};
-    for (int t = 0; t < kThreads; ++t) expected.insert("c" + std::to_string(t) + "=" + std::to_string(kRounds - 1));
+    for (int t = 0; t < kThreads; ++t)
+        expected.insert("c" + std::to_string(t) + "=" + std::to_string(kRounds - 1));
     EXPECT_TRUE(WaitFor([&] {
         std::set<std::string> seen = Items(DocumentCookie());
         return std::includes(seen.begin(), seen.end(), expected.begin(), expected.end());
@@ -260,7 +264,8 @@ TEST_F(PaneCookies, ConcurrentFetchPagesShareTheStoreWithThePane)
 TEST_F(PaneCookies, ASignInSurvivesARestart)
 {
     ASSERT_TRUE(Load(Url("a.market.localhost", "/page/set")));
-    ASSERT_TRUE(WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
     ClosePane();
 
     // A new start: the store is read from its file, the new pane seeded.

@@ -9,7 +9,8 @@
 
 #include "platform/qt/install_qt_platform.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Chromium refuses to run as root with its sandbox, and there is no GPU
     // under Xvfb.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {

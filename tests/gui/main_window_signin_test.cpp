@@ -16,12 +16,12 @@
 #include "common/program_values.h"
 #include "platform/browser_pane.h"
 #include "platform/grid_store.h"
-#include "platform/qt/qt_drawing_board.h"
-#include "platform/qt/shape_box.h"
 #include "platform/qt/qt_browser_pane.h"
+#include "platform/qt/qt_drawing_board.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_status_bar.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/qt/shape_box.h"
 #include "platform/registry.h"
 #include "platform/window_controls.h"
 #include "shell/ui/main_window.h"
@@ -85,8 +85,8 @@ TEST_F(MainWindowSignInTest, ControlsAreHandedOverAndWithdrawn)
     EXPECT_EQ(window_->标签1()->text(), QStringLiteral("演示小店"));
     mainWindow->SetCaption(platform::GbkFromUtf8("演示小店"));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("演示小店"));
-    for (platform::Control* control : {static_cast<platform::Control*>(标签3),
-                                       static_cast<platform::Control*>(编辑框1), 超级按钮3})
+    for (platform::Control* control :
+         {static_cast<platform::Control*>(标签3), static_cast<platform::Control*>(编辑框1), 超级按钮3})
         EXPECT_FALSE(control->IsVisible());
     EXPECT_FALSE(画板1->IsVisible());
     超文本浏览框1->SetVisible(false);

@@ -41,7 +41,10 @@ namespace {
 
 using platform::qt::SuperBtn;
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -51,12 +54,10 @@ protected:
         // where nothing answers; registry values go to a scratch folder.
         setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
         ReloadMarketplaceSetting();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "main_window_test.XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "main_window_test.XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(),
-                                   (folder_ / "hklm.ini").string());
+        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
         window_ = std::make_unique<MainWindow>();
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -72,10 +73,7 @@ protected:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    static QWidget* Control(const char* name)
-    {
-        return window_->findChild<QWidget*>(U(name));
-    }
+    static QWidget* Control(const char* name) { return window_->findChild<QWidget*>(U(name)); }
 
     static std::vector<QString> ItemsOf(const QMenu* menu)
     {
@@ -206,7 +204,7 @@ TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)
     EXPECT_EQ(grid, window_->高级表格1());
     EXPECT_EQ(高级表格1, static_cast<platform::Grid*>(window_->高级表格1()));
     EXPECT_EQ(高级表格1->RowCount(), 1);
-    const char* titles[] = {"订单编号", "买家名称", "物流编号", "快递单号",
+    const char* titles[] = {"订单编号", "买家名称",     "物流编号",    "快递单号",
                             "物流状态", "最新更新时间", "最新物流信息"};
     const int widths[] = {140, 150, 0, 190, 60, 140, 480};
     ASSERT_EQ(grid->model()->columnCount(), 7);
@@ -250,10 +248,11 @@ TEST_F(MainWindowTest, ScriptsRaiseNoDialogs)
     });
     watch.start(20);
     bool loaded = false;
-    auto connection = QObject::connect(pane, &QWebEngineView::loadFinished,
-                                       [&loaded](bool) { loaded = true; });
-    pane->setHtml(QStringLiteral("<html><body><script>alert('a'); confirm('b'); prompt('c');"
-                                 "notDefinedAnywhere();</script></body></html>"));
+    auto connection =
+        QObject::connect(pane, &QWebEngineView::loadFinished, [&loaded](bool) { loaded = true; });
+    pane->setHtml(
+        QStringLiteral("<html><body><script>alert('a'); confirm('b'); prompt('c');"
+                       "notDefinedAnywhere();</script></body></html>"));
     EXPECT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000));
     QObject::disconnect(connection);
     QTest::qWait(200);
@@ -266,9 +265,8 @@ TEST_F(MainWindowTest, PopupMenusCarryTheirItems)
     ASSERT_NE(systemMenu, nullptr);
     EXPECT_EQ(systemMenu, window_->SystemMenu());
     EXPECT_EQ(systemMenu->title(), U("系统"));
-    EXPECT_EQ(ItemsOf(systemMenu),
-              (std::vector<QString>{U("发送物流信息"), "-", U("复制订单编号"), "-",
-                                    U("复制买家名称"), "-", U("查看快递信息")}));
+    EXPECT_EQ(ItemsOf(systemMenu), (std::vector<QString>{U("发送物流信息"), "-", U("复制订单编号"), "-",
+                                                         U("复制买家名称"), "-", U("查看快递信息")}));
 
     auto* trayMenu = window_->findChild<QMenu*>(U("托盘"));
     ASSERT_NE(trayMenu, nullptr);
@@ -309,7 +307,10 @@ TEST_F(MainWindowTest, MinimiseButtonDoesNothingBeforeSignIn)
     EXPECT_FALSE(window_->托盘图标1()->LastBalloon().has_value());
 }
 
-void SayEndOfProgram() { std::fputs("end-of-program routine ran\n", stderr); }
+void SayEndOfProgram()
+{
+    std::fputs("end-of-program routine ran\n", stderr);
+}
 
 TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)
 {

@@ -33,7 +33,10 @@ namespace {
 
 using platform::Text;
 
-Text Gbk(const char* utf8) { return platform::GbkFromUtf8(utf8); }
+Text Gbk(const char* utf8)
+{
+    return platform::GbkFromUtf8(utf8);
+}
 
 // Runs `work` on a thread of its own and waits for it while the
 // user-interface thread keeps handling events.
@@ -144,8 +147,7 @@ TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
     });
     EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(1)), "全部信息已经复制！");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&bar] { return bar.PartLabel(1)->text() == QString::fromUtf8("全部信息已经复制！"); },
-        5000));
+        [&bar] { return bar.PartLabel(1)->text() == QString::fromUtf8("全部信息已经复制！"); }, 5000));
 
     bar.SetPartText(2, "beyond");
     bar.SetPartText(-1, "before");
@@ -161,8 +163,8 @@ TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)
     EXPECT_EQ(tray.Object()->toolTip(), QString::fromUtf8("卖家"));
 
     OnWorkerThread([&tray] {
-        tray.ShowBalloon(Gbk("卖家"), Gbk(" 有物信息更新，请注意查看！"),
-                         platform::BalloonIcon::Information, 3000);
+        tray.ShowBalloon(Gbk("卖家"), Gbk(" 有物信息更新，请注意查看！"), platform::BalloonIcon::Information,
+                         3000);
     });
     const auto balloon = tray.LastBalloon();
     ASSERT_TRUE(balloon.has_value());

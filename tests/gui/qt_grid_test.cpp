@@ -27,13 +27,14 @@ namespace {
 using platform::GbkFromUtf8;
 using platform::GridStore;
 
-const char* const kTitles[] = {"订单编号", "买家名称", "物流编号", "快递单号",
+const char* const kTitles[] = {"订单编号", "买家名称",     "物流编号",    "快递单号",
                                "物流状态", "最新更新时间", "最新物流信息"};
 const int kWidths[] = {140, 150, 0, 190, 60, 140, 480};
 
 class GridView : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (int c = 0; c < 7; ++c) store.SetCell(0, c, GbkFromUtf8(kTitles[c]));
         for (int c = 0; c < 7; ++c) store.SetColumnWidth(c, kWidths[c]);
         for (int i = 1; i <= 5; ++i) {
@@ -50,7 +51,8 @@ protected:
     QModelIndex Index(int storeRow, int column) const { return model->index(storeRow - 1, column); }
 
     // Worker-thread changes arrive through queued calls.
-    static void ProcessEvents() {
+    static void ProcessEvents()
+    {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
     }
 
@@ -60,7 +62,8 @@ protected:
     QAbstractItemModel* model = nullptr;
 };
 
-TEST_F(GridView, ShowsTheTitleRowAsHeaderAndDataRowsBelow) {
+TEST_F(GridView, ShowsTheTitleRowAsHeaderAndDataRowsBelow)
+{
     EXPECT_EQ(model->rowCount(), 5);
     EXPECT_EQ(model->columnCount(), 7);
     for (int c = 0; c < 7; ++c) {
@@ -80,7 +83,8 @@ TEST_F(GridView, ShowsTheTitleRowAsHeaderAndDataRowsBelow) {
     EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), QString::fromUtf8("备注"));
 }
 
-TEST_F(GridView, ColumnWidthsFollowTheStoreAndWidthZeroHides) {
+TEST_F(GridView, ColumnWidthsFollowTheStoreAndWidthZeroHides)
+{
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(view->isColumnHidden(c), kWidths[c] == 0) << c;
         if (kWidths[c] > 0) {
@@ -94,13 +98,12 @@ TEST_F(GridView, ColumnWidthsFollowTheStoreAndWidthZeroHides) {
     EXPECT_EQ(view->columnWidth(2), 77);
 }
 
-TEST_F(GridView, BackgroundsArePaintedInTheirColours) {
+TEST_F(GridView, BackgroundsArePaintedInTheirColours)
+{
     store.SetBackground(2, 0, 6, 0x00FF8080);  // red 128, green 128, blue 255
     store.SetBackground(3, 0, 0, 0x000000FF);  // red
-    EXPECT_EQ(model->data(Index(2, 4), Qt::BackgroundRole).value<QBrush>().color(),
-              QColor(128, 128, 255));
-    EXPECT_EQ(model->data(Index(3, 0), Qt::BackgroundRole).value<QBrush>().color(),
-              QColor(255, 0, 0));
+    EXPECT_EQ(model->data(Index(2, 4), Qt::BackgroundRole).value<QBrush>().color(), QColor(128, 128, 255));
+    EXPECT_EQ(model->data(Index(3, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_FALSE(model->data(Index(3, 1), Qt::BackgroundRole).isValid());
 
     const QImage image = view->viewport()->grab().toImage();
@@ -108,7 +111,8 @@ TEST_F(GridView, BackgroundsArePaintedInTheirColours) {
     EXPECT_EQ(QColor(image.pixel(corner * image.devicePixelRatio())), QColor(128, 128, 255));
 }
 
-TEST_F(GridView, WorkerWritesReachTheViewOnItsOwnThreadInOneBatch) {
+TEST_F(GridView, WorkerWritesReachTheViewOnItsOwnThreadInOneBatch)
+{
     std::vector<QThread*> emittingThreads;
     QObject::connect(
         model, &QAbstractItemModel::dataChanged, model,
@@ -133,7 +137,8 @@ TEST_F(GridView, WorkerWritesReachTheViewOnItsOwnThreadInOneBatch) {
     EXPECT_EQ(model->data(Index(4, 6)).toString(), "trace999");
 }
 
-TEST_F(GridView, RowsAddedByAnotherThreadArriveAsOneReset) {
+TEST_F(GridView, RowsAddedByAnotherThreadArriveAsOneReset)
+{
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     std::thread worker([&] {
         for (int i = 0; i < 3; ++i) store.InsertRowBefore(1);
@@ -151,7 +156,8 @@ TEST_F(GridView, RowsAddedByAnotherThreadArriveAsOneReset) {
     EXPECT_EQ(model->rowCount(), 8);
 }
 
-TEST_F(GridView, CurrentCellAndSelectionOfTheStoreAreShown) {
+TEST_F(GridView, CurrentCellAndSelectionOfTheStoreAreShown)
+{
     store.SelectCells(2, 0, 4);
     store.SetCurrentCell(2, 0);
     EXPECT_EQ(view->currentIndex(), Index(2, 0));
@@ -165,7 +171,8 @@ TEST_F(GridView, CurrentCellAndSelectionOfTheStoreAreShown) {
     EXPECT_EQ(view->currentIndex(), Index(5, 1));
 }
 
-TEST_F(GridView, CurrentCellMovesWithItsRowAndVanishesWithIt) {
+TEST_F(GridView, CurrentCellMovesWithItsRowAndVanishesWithIt)
+{
     store.SetCurrentCell(3, 1);
     store.InsertRowBefore(1);
     EXPECT_EQ(store.CurrentRow(), 4);
@@ -176,15 +183,14 @@ TEST_F(GridView, CurrentCellMovesWithItsRowAndVanishesWithIt) {
     EXPECT_FALSE(view->currentIndex().isValid());
 }
 
-TEST_F(GridView, ClicksMakeTheClickedCellCurrentInTheStore) {
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(Index(2, 3)).center());
+TEST_F(GridView, ClicksMakeTheClickedCellCurrentInTheStore)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(Index(2, 3)).center());
     EXPECT_EQ(store.CurrentRow(), 2);
     EXPECT_EQ(store.CurrentColumn(), 3);
     EXPECT_EQ(store.SelectedCells().row, 2);
 
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {},
-                      view->visualRect(Index(4, 5)).center());
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(Index(4, 5)).center());
     EXPECT_EQ(store.CurrentRow(), 4);
     EXPECT_EQ(store.CurrentColumn(), 5);
 

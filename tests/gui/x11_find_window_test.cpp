@@ -69,7 +69,8 @@ protected:
     {
         XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
                         XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(utf8Title.data()), static_cast<int>(utf8Title.size()));
+                        reinterpret_cast<const unsigned char*>(utf8Title.data()),
+                        static_cast<int>(utf8Title.size()));
     }
 
     void Show(Window window)

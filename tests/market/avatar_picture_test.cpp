@@ -29,7 +29,8 @@ TEST(AvatarPicture, IsAWellFormedPng)
         while (at + 12 <= png.size()) {
             std::uint32_t length = BigEndian(png, at);
             std::string typed = png.substr(at + 4, 4 + length);
-            uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+            uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(typed.data()),
+                              static_cast<uInt>(typed.size()));
             EXPECT_EQ(BigEndian(png, at + 8 + length), static_cast<std::uint32_t>(crc));
             types.push_back(typed.substr(0, 4));
             if (types.back() == "IHDR") {
@@ -43,7 +44,9 @@ TEST(AvatarPicture, IsAWellFormedPng)
         EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
         std::vector<Bytef> pixels(static_cast<size_t>(size) * (1 + size * 3) + 1);
         uLongf unpacked = pixels.size();
-        ASSERT_EQ(uncompress(pixels.data(), &unpacked, reinterpret_cast<const Bytef*>(data.data()), data.size()), Z_OK);
+        ASSERT_EQ(
+            uncompress(pixels.data(), &unpacked, reinterpret_cast<const Bytef*>(data.data()), data.size()),
+            Z_OK);
         EXPECT_EQ(unpacked, static_cast<uLongf>(size) * (1 + size * 3));
     }
 }

@@ -29,14 +29,16 @@ TEST_F(ControlTest, StateAndOrdersDescribeTheDataSet)
     const auto data = TheMarket().Snapshot();
     EXPECT_EQ(Number(state.body, "orders"), static_cast<int>(data.orders.size()));
     EXPECT_EQ(Number(state.body, "port"), Port());
-    EXPECT_NE(state.body.find("\"seller\":\"" + platform::Utf8FromGbk(TheMarket().SellerNick()) + "\""), std::string::npos);
+    EXPECT_NE(state.body.find("\"seller\":\"" + platform::Utf8FromGbk(TheMarket().SellerNick()) + "\""),
+              std::string::npos);
 
     HttpReply orders = Get(Url("trade", "/__control/orders"));
     ASSERT_EQ(orders.status, 200);
     auto ids = platform::AllMatches("\\{\"id\":\"(\\d+)\"", orders.body);
     ASSERT_EQ(ids.size(), data.orders.size());
     for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i][1], data.orders[i].id);
-    EXPECT_NE(orders.body.find("\"buyer\":\"" + platform::Utf8FromGbk(data.orders[0].buyer) + "\""), std::string::npos);
+    EXPECT_NE(orders.body.find("\"buyer\":\"" + platform::Utf8FromGbk(data.orders[0].buyer) + "\""),
+              std::string::npos);
 }
 
 TEST_F(ControlTest, SignInGivesCookiesThatOpenTheData)
@@ -45,7 +47,9 @@ TEST_F(ControlTest, SignInGivesCookiesThatOpenTheData)
     ASSERT_EQ(signin.setCookies.size(), 3u);
     auto cookie = platform::AllMatches("\"cookie\":\"(.*?)\"", signin.body);
     ASSERT_EQ(cookie.size(), 1u);
-    EXPECT_FALSE(platform::AllMatches(patterns::kAvatar, Get(ProgramAddress(EndpointRole::SellerCentre), cookie[0][1]).body).empty());
+    EXPECT_FALSE(platform::AllMatches(patterns::kAvatar,
+                                      Get(ProgramAddress(EndpointRole::SellerCentre), cookie[0][1]).body)
+                     .empty());
     Control("signout");
     EXPECT_EQ(Get(ProgramAddress(EndpointRole::SellerCentre), cookie[0][1]).status, 302);
 }
@@ -56,7 +60,8 @@ TEST_F(ControlTest, ChangesOfTheDataSet)
     std::string awaiting, shipped, number;
     for (const auto& order : data.orders) {
         if (order.status == market::OrderStatus::Awaiting && awaiting.empty()) awaiting = order.id;
-        if (order.status == market::OrderStatus::Shipped && !order.parcels[0].upcoming.empty() && shipped.empty()) {
+        if (order.status == market::OrderStatus::Shipped && !order.parcels[0].upcoming.empty() &&
+            shipped.empty()) {
             shipped = order.id;
             number = order.parcels[0].logisticsNumber;
         }

@@ -21,7 +21,8 @@ protected:
             if (order.status == market::OrderStatus::Shipped && traceUrl_.empty())
                 traceUrl_ = ProgramAddress(EndpointRole::Trace, order.parcels[0].logisticsNumber);
     }
-    void SetFault(const std::string& endpoint, double rate, std::vector<market::FaultKind> kinds, int delayMs = 10)
+    void SetFault(const std::string& endpoint, double rate, std::vector<market::FaultKind> kinds,
+                  int delayMs = 10)
     {
         Server().Faults().Set(endpoint, market::FaultRule{rate, std::move(kinds), delayMs});
     }
@@ -101,7 +102,8 @@ TEST_F(FaultsTest, EachKindShowsAsItShould)
 
     SetFault("trace", 1.0, {market::FaultKind::Reset});
     HttpReply reset = Get(traceUrl_, cookie_);
-    EXPECT_TRUE(reset.code == CURLE_RECV_ERROR || reset.code == CURLE_GOT_NOTHING) << curl_easy_strerror(reset.code);
+    EXPECT_TRUE(reset.code == CURLE_RECV_ERROR || reset.code == CURLE_GOT_NOTHING)
+        << curl_easy_strerror(reset.code);
     EXPECT_TRUE(reset.body.empty());
 
     // The market goes on serving after every kind.
@@ -111,7 +113,8 @@ TEST_F(FaultsTest, EachKindShowsAsItShould)
 
 TEST_F(FaultsTest, MixedKindsAreAllDrawn)
 {
-    SetFault("trace", 1.0, {market::FaultKind::Http500, market::FaultKind::Reset, market::FaultKind::Garbage});
+    SetFault("trace", 1.0,
+             {market::FaultKind::Http500, market::FaultKind::Reset, market::FaultKind::Garbage});
     int errors = 0, resets = 0, garbage = 0;
     for (int i = 0; i < 60; ++i) {
         HttpReply reply = Get(traceUrl_, cookie_);
@@ -133,7 +136,10 @@ struct SettingCase {
     int delayMs;
 };
 
-void PrintTo(const SettingCase& c, std::ostream* out) { *out << c.setting; }
+void PrintTo(const SettingCase& c, std::ostream* out)
+{
+    *out << c.setting;
+}
 
 class FaultSettingTest : public ::testing::TestWithParam<SettingCase> {};
 
@@ -150,18 +156,18 @@ TEST_P(FaultSettingTest, Reads)
     EXPECT_EQ(rule.delayMs, param.delayMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, FaultSettingTest,
-                         ::testing::Values(SettingCase{"trace:0.5", true, "trace", 0.5, 0, 1000},
-                                           SettingCase{"*:1:reset+garbage", true, "*", 1.0, 2, 1000},
-                                           SettingCase{"trade:0.25:delay,truncate,http500:250", true, "trade", 0.25, 3, 250},
-                                           SettingCase{"trace", false, "", 0, 0, 0},
-                                           SettingCase{":0.5", false, "", 0, 0, 0},
-                                           SettingCase{"trace:1.5", false, "", 0, 0, 0},
-                                           SettingCase{"trace:-0.1", false, "", 0, 0, 0},
-                                           SettingCase{"trace:abc", false, "", 0, 0, 0},
-                                           SettingCase{"trace:0.5:explode", false, "", 0, 0, 0},
-                                           SettingCase{"trace:0.5:reset:-3", false, "", 0, 0, 0},
-                                           SettingCase{"trace:0.5:reset:10:extra", false, "", 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FaultSettingTest,
+    ::testing::Values(SettingCase{"trace:0.5", true, "trace", 0.5, 0, 1000},
+                      SettingCase{"*:1:reset+garbage", true, "*", 1.0, 2, 1000},
+                      SettingCase{"trade:0.25:delay,truncate,http500:250", true, "trade", 0.25, 3, 250},
+                      SettingCase{"trace", false, "", 0, 0, 0}, SettingCase{":0.5", false, "", 0, 0, 0},
+                      SettingCase{"trace:1.5", false, "", 0, 0, 0},
+                      SettingCase{"trace:-0.1", false, "", 0, 0, 0},
+                      SettingCase{"trace:abc", false, "", 0, 0, 0},
+                      SettingCase{"trace:0.5:explode", false, "", 0, 0, 0},
+                      SettingCase{"trace:0.5:reset:-3", false, "", 0, 0, 0},
+                      SettingCase{"trace:0.5:reset:10:extra", false, "", 0, 0, 0}));
 
 TEST(FaultBodies, TruncationKeepsABeginningAndGarbageKeepsALength)
 {

@@ -15,7 +15,7 @@ struct HttpCall {
     std::string body;            // POST body, sent as a form
     std::string cookie;          // Cookie header, when not empty
     bool followRedirects = false;
-    std::string cookieFile;      // use curl's cookie engine with this file ("" = off)
+    std::string cookieFile;  // use curl's cookie engine with this file ("" = off)
 };
 
 struct HttpReply {

@@ -60,8 +60,9 @@ bool ReceptionWindowExists(const std::string& titleUtf8)
             int format;
             unsigned long items, after;
             unsigned char* value = nullptr;
-            if (XGetWindowProperty(display, children[i], netName, 0, 1024, False, utf8, &type, &format, &items, &after,
-                                   &value) == Success && value != nullptr) {
+            if (XGetWindowProperty(display, children[i], netName, 0, 1024, False, utf8, &type, &format,
+                                   &items, &after, &value) == Success &&
+                value != nullptr) {
                 found = std::string(reinterpret_cast<char*>(value), items) == titleUtf8;
                 XFree(value);
             }

@@ -93,7 +93,9 @@ TEST(MarketBinary, StopsOnSigterm)
 TEST(MarketBinary, RefusesBadOptions)
 {
     for (std::vector<std::string> arguments : {std::vector<std::string>{"--orders", "10001"},
-                                               {"--port", "x"}, {"--fault"}, {"--fault", "trace:2"},
+                                               {"--port", "x"},
+                                               {"--fault"},
+                                               {"--fault", "trace:2"},
                                                {"--what"}}) {
         Child child = Spawn(arguments);
         ASSERT_GT(child.pid, 0);

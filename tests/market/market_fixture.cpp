@@ -33,14 +33,20 @@ void MarketFixture::TearDown()
     ReloadMarketplaceSetting();
 }
 
-std::string MarketFixture::Base() const { return testing_support::InProcessMarketBase(port_); }
+std::string MarketFixture::Base() const
+{
+    return testing_support::InProcessMarketBase(port_);
+}
 
 std::string MarketFixture::Url(const std::string& label, const std::string& pathAndQuery) const
 {
     return "http://" + label + "." + Base() + pathAndQuery;
 }
 
-std::string MarketFixture::SignIn() { return market::CookieHeaderOf(TheMarket().SignIn()); }
+std::string MarketFixture::SignIn()
+{
+    return market::CookieHeaderOf(TheMarket().SignIn());
+}
 
 std::string MarketFixture::ProgramAddress(EndpointRole role, const std::string& appended)
 {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "http_client.h"
 #include "demo/market_server.h"
+#include "http_client.h"
 #include "web/endpoints.h"
 
 namespace market_test {

@@ -57,9 +57,13 @@ struct SoldListCase {
     bool shipped;
 };
 
-void PrintTo(const SoldListCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SoldListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class SoldOrdersPatternsTest : public ReplyPatternsTest, public ::testing::WithParamInterface<SoldListCase> {};
+class SoldOrdersPatternsTest : public ReplyPatternsTest,
+                               public ::testing::WithParamInterface<SoldListCase> {};
 
 TEST_P(SoldOrdersPatternsTest, EveryPageListsTheDataSetsOrdersInOrder)
 {
@@ -111,7 +115,8 @@ TEST_F(ReplyPatternsTest, LogisticsPagesListEveryParcelOrSayClosed)
         }
         ++shipped;
         ASSERT_EQ(numbers.size(), order.parcels.size()) << order.id;
-        for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i][1], order.parcels[i].logisticsNumber);
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i][1], order.parcels[i].logisticsNumber);
     }
     EXPECT_GT(closed, 0);
     EXPECT_GT(shipped, 0);

@@ -2,10 +2,10 @@
 // finished, with every field a test needs to tell what the program sent.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "common/patterns.h"
 #include "demo/faults.h"
@@ -98,7 +98,8 @@ TEST_F(RequestLogTest, EveryRequestIsOneLineWithWhatWasSent)
         const std::string shape = "0000-00-00 00:00:00.000";
         if (text.size() != shape.size()) return false;
         for (size_t i = 0; i < shape.size(); ++i)
-            if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i]) return false;
+            if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != shape[i])
+                return false;
         return true;
     };
     for (const auto& line : lines) {

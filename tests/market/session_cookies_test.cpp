@@ -17,16 +17,25 @@ struct CookieCase {
     std::string (*cookie)(const market::SessionCookies&);
 };
 
-void PrintTo(const CookieCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CookieCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const CookieCase kCookieCases[] = {
     {"None", [](const market::SessionCookies&) { return std::string(); }},
     {"WithoutSessionCookie",
-     [](const market::SessionCookies& c) { return market::kTokenCookie + "=" + c.token + "; " + market::kNickCookie + "=" + c.nick; }},
+     [](const market::SessionCookies& c) {
+         return market::kTokenCookie + "=" + c.token + "; " + market::kNickCookie + "=" + c.nick;
+     }},
     {"WithoutToken",
-     [](const market::SessionCookies& c) { return market::kSessionCookie + "=" + c.session + "; " + market::kNickCookie + "=" + c.nick; }},
+     [](const market::SessionCookies& c) {
+         return market::kSessionCookie + "=" + c.session + "; " + market::kNickCookie + "=" + c.nick;
+     }},
     {"WithoutAccount",
-     [](const market::SessionCookies& c) { return market::kSessionCookie + "=" + c.session + "; " + market::kTokenCookie + "=" + c.token; }},
+     [](const market::SessionCookies& c) {
+         return market::kSessionCookie + "=" + c.session + "; " + market::kTokenCookie + "=" + c.token;
+     }},
     {"WrongSession",
      [](const market::SessionCookies& c) {
          auto wrong = c;
@@ -56,7 +65,8 @@ protected:
             {ProgramAddress(EndpointRole::Trade), HarvestFormBody(1), patterns::kPaging},
             {ProgramAddress(EndpointRole::Trade), WatchFormBody(1), patterns::kPaging},
             {ProgramAddress(EndpointRole::Logistics, shipped->id), "", patterns::kLogisticsNumber},
-            {ProgramAddress(EndpointRole::Trace, shipped->parcels[0].logisticsNumber), "", patterns::kWaybill},
+            {ProgramAddress(EndpointRole::Trace, shipped->parcels[0].logisticsNumber), "",
+             patterns::kWaybill},
             {ProgramAddress(EndpointRole::SellerCentre), "", patterns::kAvatar},
             {ProgramAddress(EndpointRole::MemberHome), "", patterns::kIdentity},
         };

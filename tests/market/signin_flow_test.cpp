@@ -2,8 +2,8 @@
 // password form, cookies, security check, archived trade page, error page.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "common/patterns.h"
 #include "demo/sessions.h"
@@ -21,14 +21,19 @@ protected:
     std::string LoginForm(const std::string& password) const
     {
         return "TPL_username=" + market::PercentEncoded(market::DefaultSellerNick()) +
-               "&TPL_password=" + password + "&redirectURL=" + market::PercentEncoded(ProgramAddress(EndpointRole::MemberHome));
+               "&TPL_password=" + password +
+               "&redirectURL=" + market::PercentEncoded(ProgramAddress(EndpointRole::MemberHome));
     }
-    HttpReply PostLogin(const std::string& password) { return Post(Url("login", "/member/login.jhtml"), LoginForm(password)); }
+    HttpReply PostLogin(const std::string& password)
+    {
+        return Post(Url("login", "/member/login.jhtml"), LoginForm(password));
+    }
 
     static std::string CookieHeaderFrom(const HttpReply& reply)
     {
         std::string header;
-        for (const auto& value : reply.setCookies) header += (header.empty() ? "" : "; ") + value.substr(0, value.find(';'));
+        for (const auto& value : reply.setCookies)
+            header += (header.empty() ? "" : "; ") + value.substr(0, value.find(';'));
         return header;
     }
     bool ShowsIdentity(const std::string& cookie)
@@ -53,8 +58,9 @@ TEST_F(SignInFlowTest, LoginPageHasTheSwitchThePasswordFormAndTheDemoAccount)
     HttpReply reply = Get(Url("login", "/member/login.jhtml"));
     ASSERT_EQ(reply.status, 200);
     EXPECT_NE(reply.contentType.find("charset=gbk"), std::string::npos);
-    for (const char* piece : {"id=\"J_Quick2Static\"", "name=\"TPL_username\"", "name=\"TPL_password\"",
-                              "method=\"post\"", "id=\"J_StaticLogin\" style=\"display:none\"", "if (!false) return;"})
+    for (const char* piece :
+         {"id=\"J_Quick2Static\"", "name=\"TPL_username\"", "name=\"TPL_password\"", "method=\"post\"",
+          "id=\"J_StaticLogin\" style=\"display:none\"", "if (!false) return;"})
         EXPECT_TRUE(platform::Contains(reply.body, piece)) << piece;
     EXPECT_TRUE(platform::Contains(reply.body, market::DefaultSellerNick()));
     EXPECT_TRUE(platform::Contains(reply.body, "demo123"));
@@ -148,7 +154,8 @@ TEST_F(SignInFlowTest, SecurityCheckStandsBetweenPasswordAndSession)
 
     HttpReply archive = Get(passed.location);
     EXPECT_EQ(archive.status, 200);
-    EXPECT_TRUE(platform::Contains(archive.body, "location.replace(\"" + ProgramAddress(EndpointRole::MemberHome) + "\")"));
+    EXPECT_TRUE(platform::Contains(archive.body,
+                                   "location.replace(\"" + ProgramAddress(EndpointRole::MemberHome) + "\")"));
     EXPECT_TRUE(ShowsIdentity(CookieHeaderFrom(passed)));
 }
 

@@ -67,8 +67,12 @@ TEST(TimeModel, TicksAreSeededAndKeepOrdersComing)
     auto first = run(11);
     EXPECT_EQ(first, run(11));
     EXPECT_NE(first, run(12));
-    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.rfind("ship", 0) == 0; }), 3);
-    EXPECT_GT(std::count_if(first.begin(), first.end(), [](const std::string& s) { return s.rfind("new", 0) == 0; }), 0);
+    EXPECT_GT(std::count_if(first.begin(), first.end(),
+                            [](const std::string& s) { return s.rfind("ship", 0) == 0; }),
+              3);
+    EXPECT_GT(std::count_if(first.begin(), first.end(),
+                            [](const std::string& s) { return s.rfind("new", 0) == 0; }),
+              0);
 }
 
 class MovingMarketTest : public MarketFixture {
@@ -84,7 +88,8 @@ protected:
         HttpReply first = Post(ProgramAddress(EndpointRole::Trade), body(1), cookie_);
         int pages = platform::ToInt(AllMatches(patterns::kPaging, first.body).at(0)[2]);
         for (int page = 1; page <= pages; ++page)
-            for (const auto& match : AllMatches(patterns::kBuyer, Post(ProgramAddress(EndpointRole::Trade), body(page), cookie_).body))
+            for (const auto& match : AllMatches(
+                     patterns::kBuyer, Post(ProgramAddress(EndpointRole::Trade), body(page), cookie_).body))
                 ids.push_back(match[2]);
         return ids;
     }
@@ -96,16 +101,20 @@ TEST_F(MovingMarketTest, AShippedOrderMovesFromTheWatchToTheHarvestWithItsNumber
     auto awaiting = Listed(WatchFormBody);
     ASSERT_FALSE(awaiting.empty());
     const std::string id = awaiting.front();
-    EXPECT_TRUE(AllMatches(patterns::kLogisticsNumber, Get(ProgramAddress(EndpointRole::Logistics, id), cookie_).body).empty());
+    EXPECT_TRUE(
+        AllMatches(patterns::kLogisticsNumber, Get(ProgramAddress(EndpointRole::Logistics, id), cookie_).body)
+            .empty());
 
     ASSERT_TRUE(TheMarket().Ship(id));
     auto nowAwaiting = Listed(WatchFormBody);
     auto shipped = Listed(HarvestFormBody);
     EXPECT_EQ(std::count(nowAwaiting.begin(), nowAwaiting.end(), id), 0);
     EXPECT_EQ(std::count(shipped.begin(), shipped.end(), id), 1);
-    auto numbers = AllMatches(patterns::kLogisticsNumber, Get(ProgramAddress(EndpointRole::Logistics, id), cookie_).body);
+    auto numbers = AllMatches(patterns::kLogisticsNumber,
+                              Get(ProgramAddress(EndpointRole::Logistics, id), cookie_).body);
     ASSERT_EQ(numbers.size(), TheMarket().FindOrder(id)->parcels.size());
-    auto events = AllMatches(patterns::kEvent, Get(ProgramAddress(EndpointRole::Trace, numbers[0][1]), cookie_).body);
+    auto events =
+        AllMatches(patterns::kEvent, Get(ProgramAddress(EndpointRole::Trace, numbers[0][1]), cookie_).body);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0][1], "CONSIGN");
 }
@@ -118,7 +127,8 @@ TEST_F(MovingMarketTest, AnAdvancedParcelHasOneMoreEventAtTheEnd)
             if (number.empty() && order.status == market::OrderStatus::Shipped && !parcel.upcoming.empty())
                 number = parcel.logisticsNumber;
     ASSERT_FALSE(number.empty());
-    auto before = AllMatches(patterns::kEvent, Get(ProgramAddress(EndpointRole::Trace, number), cookie_).body);
+    auto before =
+        AllMatches(patterns::kEvent, Get(ProgramAddress(EndpointRole::Trace, number), cookie_).body);
     ASSERT_TRUE(TheMarket().AdvanceParcel(number));
     auto after = AllMatches(patterns::kEvent, Get(ProgramAddress(EndpointRole::Trace, number), cookie_).body);
     ASSERT_EQ(after.size(), before.size() + 1);
@@ -133,8 +143,8 @@ TEST_F(MovingMarketTest, AClosedOrderSaysSoAndLeavesTheWatch)
     ASSERT_TRUE(TheMarket().Close(awaiting.front()));
     auto after = Listed(WatchFormBody);
     EXPECT_EQ(std::count(after.begin(), after.end(), awaiting.front()), 0);
-    EXPECT_TRUE(platform::Contains(Get(ProgramAddress(EndpointRole::Logistics, awaiting.front()), cookie_).body,
-                                   texts::kOrderClosed));
+    EXPECT_TRUE(platform::Contains(
+        Get(ProgramAddress(EndpointRole::Logistics, awaiting.front()), cookie_).body, texts::kOrderClosed));
     EXPECT_FALSE(TheMarket().Ship(awaiting.front()));
 }
 

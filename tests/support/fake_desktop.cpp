@@ -34,7 +34,8 @@ void FakeDesktop::SwitchOnVisualStyle(int style)
     styles_.push_back(style);
 }
 
-int FakeDesktop::ShowMessageBox(const platform::Text& text, const platform::Text& title, unsigned windowsFlags)
+int FakeDesktop::ShowMessageBox(const platform::Text& text, const platform::Text& title,
+                                unsigned windowsFlags)
 {
     std::lock_guard<std::mutex> guard(mutex_);
     boxes_.push_back({text, title, windowsFlags});

@@ -29,8 +29,10 @@ public:
     void PostToUiThread(std::function<void()> task) override;
     bool IsUiThread() const override { return true; }
     void SwitchOnVisualStyle(int style) override;
-    int ShowMessageBox(const platform::Text& text, const platform::Text& title, unsigned windowsFlags) override;
-    bool ShowInputBox(const platform::Text& title, const platform::Text& prompt, platform::Text& inOut) override;
+    int ShowMessageBox(const platform::Text& text, const platform::Text& title,
+                       unsigned windowsFlags) override;
+    bool ShowInputBox(const platform::Text& title, const platform::Text& prompt,
+                      platform::Text& inOut) override;
     bool SetClipboardText(const platform::Text& gbk) override;
     platform::Text ClipboardText() override;
     void PlaySoundFile(const platform::Text& path) override;

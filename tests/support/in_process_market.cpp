@@ -7,7 +7,10 @@
 
 namespace testing_support {
 
-std::string InProcessMarketBase(int port) { return "market.localhost:" + std::to_string(port); }
+std::string InProcessMarketBase(int port)
+{
+    return "market.localhost:" + std::to_string(port);
+}
 
 void PointProgramAtMarket(int port)
 {

@@ -29,7 +29,7 @@ namespace testing_support {
 struct HttpRequestRecord {
     std::string raw;  // everything received, byte for byte
     std::string method;
-    std::string target;  // path and query as sent
+    std::string target;                    // path and query as sent
     std::vector<std::string> headerLines;  // in the order sent
     std::string body;
 
@@ -64,7 +64,7 @@ struct HttpReply {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    size_t pieceSize = 0;     // > 0: the body goes out in pieces of this size
+    size_t pieceSize = 0;       // > 0: the body goes out in pieces of this size
     bool resetInstead = false;  // close the connection with a reset, no reply
 };
 

@@ -29,13 +29,15 @@ protected:
 TEST_F(OrderPassesTest, HarvestOf31OrdersRequestsFourPagesAndTracesEveryRow)
 {
     std::vector<market::Order> orders;
-    for (int i = 0; i < 31; ++i) orders.push_back(ShippedOrder(std::to_string(1000 + i), "b" + std::to_string(i), {{}}));
+    for (int i = 0; i < 31; ++i)
+        orders.push_back(ShippedOrder(std::to_string(1000 + i), "b" + std::to_string(i), {{}}));
     StartWithOrders(orders);
 
     HarvestShippedOrders();
 
     std::vector<std::string> pages;
-    for (const auto& call : Calls("trade")) pages.push_back(call.body.substr(call.body.find("pageNum=") + 8, 1));
+    for (const auto& call : Calls("trade"))
+        pages.push_back(call.body.substr(call.body.find("pageNum=") + 8, 1));
     EXPECT_EQ(pages, (Rows{"1", "1", "2", "3"}));
     EXPECT_EQ(Grid().RowCount(), 32);
     EXPECT_EQ(Grid().Cell(1, 0), "1000");
@@ -63,8 +65,8 @@ TEST_F(OrderPassesTest, ExpansionAddsContinuationRowsInOrderAndDropsClosedOrders
     closedFirst.status = market::OrderStatus::Closed;
     auto closedLast = ShippedOrder("205", "closed-b", {{}, {}});
     closedLast.status = market::OrderStatus::Closed;
-    StartWithOrders({closedFirst, ShippedOrder("202", "three", {{}, {}, {}}), ShippedOrder("203", "one", {{}}),
-                     ShippedOrder("204", "two", {{}, {}}), closedLast});
+    StartWithOrders({closedFirst, ShippedOrder("202", "three", {{}, {}, {}}),
+                     ShippedOrder("203", "one", {{}}), ShippedOrder("204", "two", {{}, {}}), closedLast});
 
     HarvestShippedOrders();
 

@@ -50,9 +50,17 @@ TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
         {"CONSIGN", 2 * kDay - 60, "", {}, texts::kShipped, status_colours::kShipped, false},
         {"CONSIGN", 2 * kDay + 60, "", {}, texts::kShipped, status_colours::kOverdue, false},
         // An unknown code shows "运送中" and keeps the colour it had, unless old.
-        {"GOT", 3600, texts::kShipped, status_colours::kShipped, texts::kInTransit, status_colours::kShipped, false},
-        {"GOT", 3 * kDay, texts::kShipped, status_colours::kShipped, texts::kInTransit, status_colours::kOverdue, false},
-        {"SC_INBOUND_SUCCESS", 9 * kDay, "", {}, texts::kTransitWarehouse, status_colours::kTransitWarehouse, false},
+        {"GOT", 3600, texts::kShipped, status_colours::kShipped, texts::kInTransit, status_colours::kShipped,
+         false},
+        {"GOT", 3 * kDay, texts::kShipped, status_colours::kShipped, texts::kInTransit,
+         status_colours::kOverdue, false},
+        {"SC_INBOUND_SUCCESS",
+         9 * kDay,
+         "",
+         {},
+         texts::kTransitWarehouse,
+         status_colours::kTransitWarehouse,
+         false},
     };
     std::vector<market::Order> orders;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -79,7 +87,8 @@ TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
     EXPECT_EQ(tray_.Balloons()[0].title, "seller");
     EXPECT_EQ(tray_.Balloons()[0].text, texts::kUpdateNotice);
     EXPECT_EQ(tray_.Balloons()[0].milliseconds, 3000);
-    EXPECT_EQ(desktop_->SoundsPlayed(), (std::vector<std::string>{texts::kUpdateSoundFile, texts::kUpdateSoundFile}));
+    EXPECT_EQ(desktop_->SoundsPlayed(),
+              (std::vector<std::string>{texts::kUpdateSoundFile, texts::kUpdateSoundFile}));
 }
 
 TEST_F(TraceLookupTest, AReplyWithoutWaybillLeavesTheRowUntouched)
@@ -128,7 +137,8 @@ TEST_F(TraceLookupTest, RefreshLooksUpEveryRowNotExactlySignedFor)
     EXPECT_EQ(timer_.History()[1], 0);
     WaitForLookupsToSettle();
     std::vector<std::string> traced;
-    for (const auto& call : Calls("trace")) traced.push_back(call.query.substr(call.query.find("orderCode=") + 10));
+    for (const auto& call : Calls("trace"))
+        traced.push_back(call.query.substr(call.query.find("orderCode=") + 10));
     std::sort(traced.begin(), traced.end());
     EXPECT_EQ(traced, (std::vector<std::string>{NumberOf("901", 1), NumberOf("903", 1), NumberOf("904", 1)}));
 }

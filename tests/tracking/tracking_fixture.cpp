@@ -37,10 +37,10 @@ std::string Field(const std::string& line, const std::string& name)
 
 void TrackingFixture::SetUp()
 {
-    directory_ = (fs::temp_directory_path() /
-                  ("dorvan-tracking-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                     .string();
+    directory_ =
+        (fs::temp_directory_path() / ("dorvan-tracking-" + std::to_string(getpid()) + "-" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            .string();
     fs::remove_all(directory_);
     fs::create_directories(directory_);
     platform::SetProgramDirectory(directory_);
@@ -140,7 +140,8 @@ void TrackingFixture::OpenSellerDatabase()
 std::vector<std::string> TrackingFixture::IdsOf(platform::SqliteTable& table)
 {
     std::vector<std::string> ids;
-    for (bool on = table.MoveFirst(); on && !table.AtEnd(); on = table.MoveNext()) ids.push_back(table.Field("ID"));
+    for (bool on = table.MoveFirst(); on && !table.AtEnd(); on = table.MoveNext())
+        ids.push_back(table.Field("ID"));
     return ids;
 }
 
@@ -173,8 +174,8 @@ std::vector<LoggedCall> TrackingFixture::Calls(const std::string& role)
     std::vector<LoggedCall> calls;
     for (const auto& line : Server().Log().Lines()) {
         if (Field(line, "role") != role) continue;
-        calls.push_back({role, Field(line, "path"), Field(line, "query"), Field(line, "body"), Field(line, "time"),
-                         Field(line, "finished")});
+        calls.push_back({role, Field(line, "path"), Field(line, "query"), Field(line, "body"),
+                         Field(line, "time"), Field(line, "finished")});
     }
     return calls;
 }

@@ -19,7 +19,8 @@ DORVAN_TEXT(kBuyerWithAscii, "小猪a_1");
 DORVAN_TEXT(kSellerWithAscii, "店a");
 DORVAN_TEXT(kCarrierAndWaybill, "圆通速递：YT001");
 DORVAN_TEXT(kSignedFor, "已签收");
-DORVAN_TEXT(kFullMessage, "订单编号：123456，快递单号：圆通速递：YT001，最后状态：2024-05-01 10:00:00,已签收");
+DORVAN_TEXT(kFullMessage,
+            "订单编号：123456，快递单号：圆通速递：YT001，最后状态：2024-05-01 10:00:00,已签收");
 DORVAN_TEXT(kEmptyMessage, "订单编号：，快递单号：，最后状态：,");
 DORVAN_TEXT(kCopiedStatus, "买家：张三 的快递信息已经复制，可粘贴并发送信息给买家。");
 
@@ -59,7 +60,10 @@ TEST_F(ImContactAddressOfBuyer, KeepsAsciiAfterEvenRunsOfHighBytesAndPairsItWith
 {
     EXPECT_EQ(ImContactAddress(kBuyerWithAscii, kSellerWithAscii),
               kContactPrefix + "%E5%B0%8F%E7%8C%AAa_1" + kContactMiddle + "%B5%EAa");
-    EXPECT_EQ(ImContactAddress("", "\xB5" "a"), kContactPrefix + kContactMiddle + "%B5%61");
+    EXPECT_EQ(ImContactAddress("",
+                               "\xB5"
+                               "a"),
+              kContactPrefix + kContactMiddle + "%B5%61");
 }
 
 TEST(BuyerMessage, JoinsOrderWaybillAndLatestEventWithTheirSeparators)

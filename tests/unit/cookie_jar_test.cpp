@@ -100,7 +100,8 @@ TEST_F(CookieStore, ReadsFollowTheAddressAndTheHttpOnlyFlag)
 TEST_F(CookieStore, ExpiredWriteRemovesTheNamedCookiesOfTheAddress)
 {
     platform::InternetSetCookie("http://a.market.localhost/", "sid", "1; path=/trade");
-    platform::InternetSetCookie("http://a.market.localhost/", "sid", "2; path=/; domain=market.localhost; HttpOnly");
+    platform::InternetSetCookie("http://a.market.localhost/", "sid",
+                                "2; path=/; domain=market.localhost; HttpOnly");
     platform::InternetSetCookie("http://elsewhere.localhost/", "sid", "3");
     platform::InternetSetCookie("http://market.localhost/", "other", "4");
 
@@ -115,12 +116,14 @@ TEST_F(CookieStore, ExpiredWriteRemovesTheNamedCookiesOfTheAddress)
 TEST_F(CookieStore, FileKeepsTheCookiesInLibcurlsFormat)
 {
     platform::InternetSetCookie("http://a.market.localhost/", "sid", "1; path=/; httponly");
-    platform::InternetSetCookie("http://a.market.localhost/", "wide", "2; domain=market.localhost; max-age=600");
+    platform::InternetSetCookie("http://a.market.localhost/", "wide",
+                                "2; domain=market.localhost; max-age=600");
     std::ifstream in(file_);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind("# Netscape HTTP Cookie File\n", 0), 0u) << text.str();
-    EXPECT_NE(text.str().find("#HttpOnly_a.market.localhost\tFALSE\t/\tFALSE\t0\tsid\t1\n"), std::string::npos)
+    EXPECT_NE(text.str().find("#HttpOnly_a.market.localhost\tFALSE\t/\tFALSE\t0\tsid\t1\n"),
+              std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find(".market.localhost\tTRUE\t/\tFALSE\t"), std::string::npos) << text.str();
 
@@ -161,7 +164,8 @@ TEST_F(CookieStore, ListenerHearsOfWritesButNotOfMirroredChanges)
     fromPane.value = "1";
     platform::MirrorCookieAdded(fromPane);
     platform::InternetSetCookie("http://market.localhost", "written", "1");
-    platform::InternetSetCookie("http://market.localhost", "pane", "deleted; max-age=0; domain=market.localhost");
+    platform::InternetSetCookie("http://market.localhost", "pane",
+                                "deleted; max-age=0; domain=market.localhost");
     platform::RemoveCookieChangeListener(token);
     platform::InternetSetCookie("http://market.localhost", "late", "1");
     EXPECT_EQ(heard, (std::vector<Text>{"+written", "-pane"}));
@@ -169,7 +173,8 @@ TEST_F(CookieStore, ListenerHearsOfWritesButNotOfMirroredChanges)
 
 TEST_F(CookieStore, ThePanesEchoesOfToldChangesDoNotSetTheStoreBack)
 {
-    int token = platform::SetCookieChangeListener([](const std::vector<Cookie>&, const std::vector<Cookie>&) {});
+    int token =
+        platform::SetCookieChangeListener([](const std::vector<Cookie>&, const std::vector<Cookie>&) {});
     platform::InternetSetCookie("http://a.market.localhost/", "sid", "1; path=/");
     platform::InternetSetCookie("http://a.market.localhost/", "sid", "2; path=/");
     Cookie told;

@@ -25,17 +25,19 @@ const MergeCase kMergeCases[] = {
     {"a=1; b=2", "b=3; c=4", "b=3; c=4; a=1", "b=3;c=4"},
     {"a=1", "a=deleted", "", "a=deleted"},
     {"", "", "", ""},
-    {"", "a=1;a=1", "a=1", "a=1;a=1"},          // the same item twice: once
-    {"", "a=1;a=2", "a=1; a=2", "a=1;a=2"},     // same name, different items: both
-    {"a = 1", "", "a=1", ""},                     // spaces inside items go
-    {"a=1;a=2", "", "a=1", ""},                   // of older items with one name only the first
-    {"a=1;;b=2", "", "a=1; ; b=2", ""},           // an empty item between separators remains
-    {"a=1;", "", "a=1", ""},                      // nothing after a final separator
-    {"x=deleted; y=2", "", "y=2", ""},            // deleted items are left out
-    {"flag; a=1", "flag", "flag; a=1", "flag"},   // an item without "=" is all name
-    {"\xA1\xA1" "a=1\xA1\xA1", "", "a=1", ""},    // full-width spaces go too
-    {"a=1", "A=2", "A=2; a=1", "A=2"},            // names compare case-sensitively
-    {"     ", "   ", "", ""},                     // a blank buffer merges to nothing
+    {"", "a=1;a=1", "a=1", "a=1;a=1"},           // the same item twice: once
+    {"", "a=1;a=2", "a=1; a=2", "a=1;a=2"},      // same name, different items: both
+    {"a = 1", "", "a=1", ""},                    // spaces inside items go
+    {"a=1;a=2", "", "a=1", ""},                  // of older items with one name only the first
+    {"a=1;;b=2", "", "a=1; ; b=2", ""},          // an empty item between separators remains
+    {"a=1;", "", "a=1", ""},                     // nothing after a final separator
+    {"x=deleted; y=2", "", "y=2", ""},           // deleted items are left out
+    {"flag; a=1", "flag", "flag; a=1", "flag"},  // an item without "=" is all name
+    {"\xA1\xA1"
+     "a=1\xA1\xA1",
+     "", "a=1", ""},                    // full-width spaces go too
+    {"a=1", "A=2", "A=2; a=1", "A=2"},  // names compare case-sensitively
+    {"     ", "   ", "", ""},           // a blank buffer merges to nothing
 };
 
 class CookieMerging : public ::testing::TestWithParam<MergeCase> {};
@@ -58,7 +60,10 @@ TEST(CookieItems, NameIsTheTrimmedTextBeforeTheFirstEquals)
     EXPECT_EQ(CookieName(" a =1=2"), "a");
     EXPECT_EQ(CookieName("flag"), "flag");
     EXPECT_EQ(CookieName("=v"), "");
-    EXPECT_EQ(CookieName("\xA1\xA1" "n\xA1\xA1" "=v"), "n");
+    EXPECT_EQ(CookieName("\xA1\xA1"
+                         "n\xA1\xA1"
+                         "=v"),
+              "n");
 }
 
 TEST(CookieItems, ListRoutines)

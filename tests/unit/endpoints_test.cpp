@@ -59,7 +59,8 @@ TEST_F(EndpointsTest, MarkerIsAPlainCaseSensitiveSubstringTest)
 {
     UseMarketplace("http://market.localhost:8917");
     const std::string base = "http://login.market.localhost:8917/member/login.jhtml?redirect=";
-    EXPECT_TRUE(AddressHasMarker(base + "http://i.market.localhost:8917/my_taobao.htm", EndpointRole::MemberHome));
+    EXPECT_TRUE(
+        AddressHasMarker(base + "http://i.market.localhost:8917/my_taobao.htm", EndpointRole::MemberHome));
     EXPECT_FALSE(AddressHasMarker(base + "http%3A%2F%2Fi.market.localhost%3A8917%2Fmy_taobao.htm",
                                   EndpointRole::MemberHome));
     EXPECT_FALSE(AddressHasMarker("http://I.market.localhost:8917/my_taobao.htm", EndpointRole::MemberHome));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,7 +69,8 @@ TEST_F(FetchPageTest, SendsTheHeaderBlockInOrderWithTheAddressAsReferer)
 
 TEST_F(FetchPageTest, PostSendsTheFormBodyByteForByte)
 {
-    LoopbackHttpServer server([](const HttpRequestRecord& r) { return Body("got " + std::to_string(r.body.size())); });
+    LoopbackHttpServer server(
+        [](const HttpRequestRecord& r) { return Body("got " + std::to_string(r.body.size())); });
     // Code page 936 bytes, a zero-free binary mix and more than 1 KB, so a
     // client that asked for 100-continue would show it.
     std::string form = "action=itemlist&nick=" + platform::GbkFromUtf8("买家小王") + "&q=%E4%B9%B0&";
@@ -184,7 +185,8 @@ TEST_F(FetchPageTest, FailuresGiveAnEmptyByteArray)
     });
     EXPECT_EQ(FetchPage(Address(resetting, "a.market.localhost", "/"), RequestMethod::Post, "a=1"), "");
 
-    for (const char* junk : {"", "http://", "https:///x", "http://:80/", "http://q:/x", "\x01\x02", "http://a b/"}) {
+    for (const char* junk :
+         {"", "http://", "https:///x", "http://:80/", "http://q:/x", "\x01\x02", "http://a b/"}) {
         EXPECT_EQ(FetchPage(junk), "") << junk;
     }
 }
@@ -249,7 +251,8 @@ TEST_F(FetchPageTest, ConcurrentRequestsShareTheCookieStore)
             for (int round = 0; round < kRounds; ++round) {
                 std::string path = "/t" + std::to_string(t) + "/" + std::to_string(round);
                 std::string sent = FetchPage(Address(server, "a.market.localhost", path));
-                std::string expected = round == 0 ? "" : "t" + std::to_string(t) + "=" + std::to_string(round - 1);
+                std::string expected =
+                    round == 0 ? "" : "t" + std::to_string(t) + "=" + std::to_string(round - 1);
                 if (sent != expected) wrong[t].push_back(path + " carried '" + sent + "'");
             }
         });

@@ -20,7 +20,8 @@ using platform::RowId;
 using platform::Text;
 
 // A store with data rows whose column 0 reads "a", "b", "c", ...
-void Fill(GridStore& store, int rows) {
+void Fill(GridStore& store, int rows)
+{
     for (int i = 0; i < rows; ++i) {
         const int row = store.AppendRow();
         store.SetCell(row, 0, Text(1, static_cast<char>('a' + i)));
@@ -28,7 +29,8 @@ void Fill(GridStore& store, int rows) {
 }
 
 // Column 0 of every data row, joined: "abc".
-std::string Column0(const GridStore& store) {
+std::string Column0(const GridStore& store)
+{
     std::string out;
     for (int row = 1; row < store.RowCount(); ++row) {
         const Text cell = store.Cell(row, 0);
@@ -50,14 +52,16 @@ public:
 
 private:
     template <typename... Numbers>
-    void Add(const char* what, Numbers... numbers) {
+    void Add(const char* what, Numbers... numbers)
+    {
         std::string line = what;
         ((line += " " + std::to_string(numbers)), ...);
         notices.push_back(line);
     }
 };
 
-TEST(GridStore, StartsWithTheTitleRowOnly) {
+TEST(GridStore, StartsWithTheTitleRowOnly)
+{
     GridStore store;
     EXPECT_EQ(store.RowCount(), 1);
     EXPECT_EQ(store.ColumnCount(), 7);
@@ -75,7 +79,8 @@ struct InsertCase {
 
 class GridStoreInsertRowBefore : public testing::TestWithParam<InsertCase> {};
 
-TEST_P(GridStoreInsertRowBefore, InsertsAtADataRowAndAppendsOtherwise) {
+TEST_P(GridStoreInsertRowBefore, InsertsAtADataRowAndAppendsOtherwise)
+{
     GridStore store;
     Fill(store, 3);
     EXPECT_EQ(store.InsertRowBefore(GetParam().before), GetParam().expectedRow);
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, GridStoreInsertRowBefore,
                                          InsertCase{0, 4, "abc_"}, InsertCase{-1, 4, "abc_"},
                                          InsertCase{4, 4, "abc_"}, InsertCase{99, 4, "abc_"}));
 
-TEST(GridStore, DeletesOnlyDataRows) {
+TEST(GridStore, DeletesOnlyDataRows)
+{
     for (int ignored : {-1, 0, 4, 99}) {
         GridStore store;
         Fill(store, 3);
@@ -104,7 +110,8 @@ TEST(GridStore, DeletesOnlyDataRows) {
     EXPECT_EQ(store.RowCount(), 1);
 }
 
-TEST(GridStore, OutsideTheGridReadsEmptyAndIgnoresWrites) {
+TEST(GridStore, OutsideTheGridReadsEmptyAndIgnoresWrites)
+{
     GridStore store;
     Fill(store, 2);
     Recorder recorder;
@@ -130,7 +137,8 @@ struct ColourCase {
 
 class GridStoreSetBackground : public testing::TestWithParam<ColourCase> {};
 
-TEST_P(GridStoreSetBackground, ClipsColumnsToTheGrid) {
+TEST_P(GridStoreSetBackground, ClipsColumnsToTheGrid)
+{
     GridStore store;
     Fill(store, 1);
     store.SetBackground(1, GetParam().first, GetParam().last, 0x00FF8080);
@@ -144,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, GridStoreSetBackground,
                                          ColourCase{5, 20, ".....##"}, ColourCase{-3, 0, "#......"},
                                          ColourCase{4, 2, "......."}, ColourCase{7, 9, "......."}));
 
-TEST(GridStore, TextWritesKeepColoursAndColoursKeepTexts) {
+TEST(GridStore, TextWritesKeepColoursAndColoursKeepTexts)
+{
     GridStore store;
     Fill(store, 1);
     store.SetBackground(1, 0, 6, 0x00C0C0C0);
@@ -155,7 +164,8 @@ TEST(GridStore, TextWritesKeepColoursAndColoursKeepTexts) {
     EXPECT_EQ(store.Background(1, 1), ColourRef{0x00C0C0C0});
 }
 
-TEST(GridStore, CurrentCellAndSelectionFollowTheirRow) {
+TEST(GridStore, CurrentCellAndSelectionFollowTheirRow)
+{
     GridStore store;
     Fill(store, 3);
     store.SetCurrentCell(2, 1);
@@ -176,7 +186,8 @@ TEST(GridStore, CurrentCellAndSelectionFollowTheirRow) {
     EXPECT_EQ(store.SelectedCells().row, -1);
 }
 
-TEST(GridStore, CurrentCellAndSelectionAcceptOnlyDataCells) {
+TEST(GridStore, CurrentCellAndSelectionAcceptOnlyDataCells)
+{
     GridStore store;
     Fill(store, 2);
     store.SetCurrentCell(2, 3);
@@ -197,7 +208,8 @@ TEST(GridStore, CurrentCellAndSelectionAcceptOnlyDataCells) {
     EXPECT_EQ(store.SelectedCells().lastColumn, 6);
 }
 
-TEST(GridStore, ColumnWidthsDefaultAndNeverGoNegative) {
+TEST(GridStore, ColumnWidthsDefaultAndNeverGoNegative)
+{
     GridStore store;
     EXPECT_GT(store.ColumnWidth(0), 0);
     store.SetColumnWidth(2, 0);
@@ -207,7 +219,8 @@ TEST(GridStore, ColumnWidthsDefaultAndNeverGoNegative) {
     EXPECT_EQ(store.ColumnWidth(7), 0);
 }
 
-TEST(GridStore, TellsTheListenerWhatChangedWithFinalIndexes) {
+TEST(GridStore, TellsTheListenerWhatChangedWithFinalIndexes)
+{
     GridStore store;
     Fill(store, 2);
     Recorder recorder;
@@ -234,7 +247,8 @@ public:
     Text seen;
     void RowsInserted(int, int) override {}
     void RowsRemoved(int, int) override {}
-    void CellsChanged(int row, int column, int) override {
+    void CellsChanged(int row, int column, int) override
+    {
         seen = store_.Cell(row, column);
         if (column == 0) store_.SetCell(row, 1, "echo");
     }
@@ -246,7 +260,8 @@ private:
     GridStore& store_;
 };
 
-TEST(GridStore, ListenerMayUseTheStoreFromItsNotices) {
+TEST(GridStore, ListenerMayUseTheStoreFromItsNotices)
+{
     GridStore store;
     Fill(store, 1);
     ReadingListener listener(store);
@@ -257,7 +272,8 @@ TEST(GridStore, ListenerMayUseTheStoreFromItsNotices) {
     EXPECT_EQ(listener.seen, "echo");
 }
 
-TEST(GridStore, RowIdentitySurvivesInsertsAndDeletesAbove) {
+TEST(GridStore, RowIdentitySurvivesInsertsAndDeletesAbove)
+{
     GridStore store;
     Fill(store, 3);
     const RowId b = store.IdOfRow(2);
@@ -295,7 +311,8 @@ TEST(GridStore, RowIdentitySurvivesInsertsAndDeletesAbove) {
 }
 
 // Random inserts, appends and deletes against a plain list of identities.
-TEST(GridStore, RowOfIdAgreesWithTheRowsAfterAnyMix) {
+TEST(GridStore, RowOfIdAgreesWithTheRowsAfterAnyMix)
+{
     GridStore store;
     std::vector<RowId> expected{store.IdOfRow(0)};
     std::vector<RowId> gone;
@@ -350,15 +367,16 @@ public:
     void ColumnWidthChanged(int, int) override {}
 };
 
-Text TraceText(RowId id, int column, int round) {
-    return "row" + std::to_string(id) + "col" + std::to_string(column) + "round" +
-           std::to_string(round);
+Text TraceText(RowId id, int column, int round)
+{
+    return "row" + std::to_string(id) + "col" + std::to_string(column) + "round" + std::to_string(round);
 }
 
 // Four workers write columns 3 to 6 and the colour of their own rows by
 // identity while the user-interface side inserts rows at the top, reads
 // cells and moves the current cell.
-TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop) {
+TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop)
+{
     constexpr int kWorkers = 4;
     constexpr int kRowsPerWorker = 25;
     constexpr int kRounds = 200;

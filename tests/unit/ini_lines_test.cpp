@@ -19,7 +19,8 @@ constexpr IniRules kOpenSections{" \t", ";", false};
 std::vector<std::string> Texts(std::string_view content)
 {
     std::vector<std::string> texts;
-    for (const auto& line : SplitIniLines(content)) texts.push_back(std::string(line.text) + "|" + std::string(line.ending));
+    for (const auto& line : SplitIniLines(content))
+        texts.push_back(std::string(line.text) + "|" + std::string(line.ending));
     return texts;
 }
 

@@ -107,8 +107,14 @@ public:
     std::map<int, Text> parts;
 };
 
-Text Marker(EndpointRole role) { return EndpointMarker(role); }
-Text Address(EndpointRole role, const Text& query = Text()) { return "http://" + Marker(role) + query; }
+Text Marker(EndpointRole role)
+{
+    return EndpointMarker(role);
+}
+Text Address(EndpointRole role, const Text& query = Text())
+{
+    return "http://" + Marker(role) + query;
+}
 
 const Text kEnterCode = GbkFromUtf8("请填入验证码！");
 const Text kPleaseSignIn = GbkFromUtf8("启动成功，请登录卖家帐号。");
@@ -157,32 +163,70 @@ TEST_F(LoginPageDriverTest, DownloadCompleteTakesTheFirstRuleThatMatches)
         const char* name;
         Text address;
         Text nick;
-        Text status;        // part 1 afterwards
-        bool paneVisible;   // the pane starts visible
+        Text status;       // part 1 afterwards
+        bool paneVisible;  // the pane starts visible
         std::vector<std::string> stacking;
         CallLog calls;
     };
     const Text memberHome = Marker(EndpointRole::MemberHome);
     const std::vector<Case> cases = {
-        {"security check", Address(EndpointRole::SecurityCheck, "?ticket=1"), "", kEnterCode, true, {"top"}, {}},
+        {"security check",
+         Address(EndpointRole::SecurityCheck, "?ticket=1"),
+         "",
+         kEnterCode,
+         true,
+         {"top"},
+         {}},
         {"security check leading back to the member home page",
-         Address(EndpointRole::SecurityCheck, "?redirectURL=http://" + memberHome), "", kEnterCode, true, {"top"}, {}},
-        {"member home before sign-in", Address(EndpointRole::MemberHome), "", "", true, {},
+         Address(EndpointRole::SecurityCheck, "?redirectURL=http://" + memberHome),
+         "",
+         kEnterCode,
+         true,
+         {"top"},
+         {}},
+        {"member home before sign-in",
+         Address(EndpointRole::MemberHome),
+         "",
+         "",
+         true,
+         {},
          {"document.get documentElement", "root.text outerhtml"}},
         {"member home after sign-in", Address(EndpointRole::MemberHome), "seller", "", true, {}, {}},
-        {"login page", Address(EndpointRole::Login), "", kPleaseSignIn, true, {},
+        {"login page",
+         Address(EndpointRole::Login),
+         "",
+         kPleaseSignIn,
+         true,
+         {},
          {"document.getElementById(J_Quick2Static)", "link.click()"}},
         {"login page carrying the member-home marker, before sign-in",
-         Address(EndpointRole::Login, "?redirectURL=http://" + memberHome), "", "", true, {},
+         Address(EndpointRole::Login, "?redirectURL=http://" + memberHome),
+         "",
+         "",
+         true,
+         {},
          {"document.get documentElement", "root.text outerhtml"}},
         {"login page carrying the member-home marker, after sign-in",
-         Address(EndpointRole::Login, "?redirectURL=http://" + memberHome), "seller", kPleaseSignIn, true, {},
+         Address(EndpointRole::Login, "?redirectURL=http://" + memberHome),
+         "seller",
+         kPleaseSignIn,
+         true,
+         {},
          {"document.getElementById(J_Quick2Static)", "link.click()"}},
-        {"verification passed", Address(EndpointRole::TradeArchive, "?redirectURL=x"), "", kCodePassed, false,
-         {"bottom"}, {}},
+        {"verification passed",
+         Address(EndpointRole::TradeArchive, "?redirectURL=x"),
+         "",
+         kCodePassed,
+         false,
+         {"bottom"},
+         {}},
         {"any other page", "http://example.test/", "", "", true, {}, {}},
         {"member-home marker only URL-encoded",
-         Address(EndpointRole::ErrorPage, "?u=" + platform::ReplaceAll(memberHome, "/", "%2F")), "", "", true, {},
+         Address(EndpointRole::ErrorPage, "?u=" + platform::ReplaceAll(memberHome, "/", "%2F")),
+         "",
+         "",
+         true,
+         {},
          {}},
     };
     for (const Case& c : cases) {
@@ -234,8 +278,9 @@ TEST_F(LoginPageDriverTest, LeavingForTheMemberHomePageSwapsPaneForGrid)
     EXPECT_TRUE(grid_.IsVisible());
 
     // Other addresses, and the marker only in encoded form, change nothing.
-    for (const Text& address : {Address(EndpointRole::Login), Address(EndpointRole::SecurityCheck),
-                                "http://x.test/?r=" + platform::ReplaceAll(Marker(EndpointRole::MemberHome), "/", "%2F")}) {
+    for (const Text& address :
+         {Address(EndpointRole::Login), Address(EndpointRole::SecurityCheck),
+          "http://x.test/?r=" + platform::ReplaceAll(Marker(EndpointRole::MemberHome), "/", "%2F")}) {
         SCOPED_TRACE(address);
         pane_.visible = true;
         grid_.SetVisible(false);
@@ -300,7 +345,10 @@ TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
     ReloadMarketplaceSetting();
 }
 
-TEST_F(LoginPageDriverTest, NoPageOpensANewWindow) { EXPECT_FALSE(OnNewWindow()); }
+TEST_F(LoginPageDriverTest, NoPageOpensANewWindow)
+{
+    EXPECT_FALSE(OnNewWindow());
+}
 
 TEST_F(LoginPageDriverTest, ErrorPageEndsTheProgram)
 {

@@ -29,11 +29,13 @@ DORVAN_TEXT(kTwoBlocks,
 
 DORVAN_TEXT(kWaybillWithoutEvents, R"reply(jsonp43({"data":[{"mailNo":"SF002","cpName":"顺丰速运"}]}))reply");
 DORVAN_TEXT(kHeaderOnly, "订单编号：123 顺丰速运：SF002\r\n\r\n以上是所有运送信息。");
-DORVAN_TEXT(kContinuationHeaderOnly, "订单编号：同上(同单多个物流编号) 顺丰速运：SF002\r\n\r\n以上是所有运送信息。");
+DORVAN_TEXT(kContinuationHeaderOnly,
+            "订单编号：同上(同单多个物流编号) 顺丰速运：SF002\r\n\r\n以上是所有运送信息。");
 
 // An event listed before the waybill still belongs to the block.
-DORVAN_TEXT(kEventBeforeWaybill,
-            R"reply({"action":"GOT","time":"08:00","desc":"已揽收"},{"mailNo":"ZT3","cpName":"中通快递"})reply");
+DORVAN_TEXT(
+    kEventBeforeWaybill,
+    R"reply({"action":"GOT","time":"08:00","desc":"已揽收"},{"mailNo":"ZT3","cpName":"中通快递"})reply");
 DORVAN_TEXT(kEventBeforeWaybillText, "订单编号：9 中通快递：ZT3\r\n08:00,已揽收\r\n\r\n以上是所有运送信息。");
 
 DORVAN_TEXT(kClosingOnly, "以上是所有运送信息。");

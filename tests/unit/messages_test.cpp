@@ -15,7 +15,8 @@
 
 namespace {
 
-TEST(MessagesWithoutLoop, RunPostedTasksAtOnce) {
+TEST(MessagesWithoutLoop, RunPostedTasksAtOnce)
+{
     int ran = 0;
     platform::PostToUiThread([&ran] { ++ran; });
     platform::PostToUiThread([] { throw 1; });  // swallowed, not propagated
@@ -38,7 +39,8 @@ public:
     std::vector<std::function<void()>> queued;
 };
 
-TEST(MessagesWithLoop, CallsGoToTheInstalledDesktop) {
+TEST(MessagesWithLoop, CallsGoToTheInstalledDesktop)
+{
     RecordingLoop loop;
     platform::InstallDesktop(&loop);
     int ran = 0;
@@ -57,14 +59,16 @@ TEST(MessagesWithLoop, CallsGoToTheInstalledDesktop) {
 std::atomic<int> routineRuns{0};
 std::atomic<bool> routineFinished{false};
 
-void CountingRoutine() {
+void CountingRoutine()
+{
     ++routineRuns;
     platform::RunEndOfProgramRoutine();  // from inside: returns at once
     std::this_thread::yield();
     routineFinished = true;
 }
 
-TEST(EndOfProgramRoutine, RunsOnceAndOthersWaitForIt) {
+TEST(EndOfProgramRoutine, RunsOnceAndOthersWaitForIt)
+{
     platform::SetEndOfProgramRoutine(CountingRoutine);
     std::atomic<int> returnedEarly{0};
     std::vector<std::thread> callers;
@@ -80,12 +84,17 @@ TEST(EndOfProgramRoutine, RunsOnceAndOthersWaitForIt) {
     EXPECT_EQ(returnedEarly, 0);
 }
 
-void SayGoodbye() { std::fputs("end-of-program routine ran\n", stderr); }
-void BlockForever(int) {
+void SayGoodbye()
+{
+    std::fputs("end-of-program routine ran\n", stderr);
+}
+void BlockForever(int)
+{
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-TEST(EndProgramDeathTest, RunsTheRoutineAndLeavesDespiteBusyWorkers) {
+TEST(EndProgramDeathTest, RunsTheRoutineAndLeavesDespiteBusyWorkers)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the routine has not run
     EXPECT_EXIT(
         {

@@ -5,7 +5,8 @@
 
 namespace {
 
-TEST(ProgramDirectory, IsTheExecutablesFolderUnlessSet) {
+TEST(ProgramDirectory, IsTheExecutablesFolderUnlessSet)
+{
     EXPECT_EQ(platform::ProgramFileName(), "unit_tests");
     const platform::Text actual = platform::ProgramDirectory();
     ASSERT_FALSE(actual.empty());
@@ -21,7 +22,8 @@ TEST(ProgramDirectory, IsTheExecutablesFolderUnlessSet) {
     EXPECT_EQ(platform::ProgramFileName(), "unit_tests");
 }
 
-TEST(JoinPath, KeepsTheNameInsideTheFolder) {
+TEST(JoinPath, KeepsTheNameInsideTheFolder)
+{
     struct Case {
         platform::Text directory, name, expected;
     };

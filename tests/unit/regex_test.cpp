@@ -8,8 +8,7 @@ using platform::AllMatches;
 
 namespace {
 
-const platform::Text kEventPattern =
-    "\"action\":\"(.*?)\".*?\"time\":\"(.*?)\".*?\"desc\":\"(.*?)\"";
+const platform::Text kEventPattern = "\"action\":\"(.*?)\".*?\"time\":\"(.*?)\".*?\"desc\":\"(.*?)\"";
 
 TEST(Regex, CollectsAllMatchesLeftToRightAcrossLineBreaks)
 {

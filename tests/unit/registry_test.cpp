@@ -22,24 +22,27 @@ const Text kIeKey = "SOFTWARE\\Microsoft\\Internet Explorer";
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dorvan-registry-XXXXXX").string();
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dorvan-registry-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         userFile_ = folder_ + "/config/dorvan/registry-hkcu.ini";  // folders not there yet
         machineFile_ = folder_ + "/registry-hklm.ini";
         platform::SetRegistryFiles(userFile_, machineFile_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::SetRegistryFiles("", "");
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    void WriteMachineFile(const std::string& content) {
+    void WriteMachineFile(const std::string& content)
+    {
         std::ofstream(machineFile_, std::ios::binary) << content;
     }
-    std::string UserFileContent() {
+    std::string UserFileContent()
+    {
         std::ifstream in(userFile_, std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();
@@ -51,7 +54,8 @@ protected:
     std::string machineFile_;
 };
 
-TEST_F(RegistryTest, WrittenDwordsReadBack) {
+TEST_F(RegistryTest, WrittenDwordsReadBack)
+{
     for (std::uint32_t value : {0u, 1u, 9999u, 10000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(value);
         ASSERT_TRUE(RegistryWriteDword(RegistryHive::CurrentUser, kGpuKey, "dorvan", value));
@@ -61,9 +65,11 @@ TEST_F(RegistryTest, WrittenDwordsReadBack) {
     EXPECT_EQ(RegistryReadText(RegistryHive::CurrentUser, kGpuKey, "dorvan", 100), "");
 }
 
-TEST_F(RegistryTest, KeysAndValueNamesIgnoreAsciiCase) {
+TEST_F(RegistryTest, KeysAndValueNamesIgnoreAsciiCase)
+{
     ASSERT_TRUE(RegistryWriteDword(RegistryHive::CurrentUser, kGpuKey, "Dorvan.EXE", 1));
-    const Text upperKey = "SOFTWARE\\MICROSOFT\\INTERNET EXPLORER\\MAIN\\FEATURECONTROL\\feature_gpu_rendering";
+    const Text upperKey =
+        "SOFTWARE\\MICROSOFT\\INTERNET EXPLORER\\MAIN\\FEATURECONTROL\\feature_gpu_rendering";
     EXPECT_EQ(RegistryReadDword(RegistryHive::CurrentUser, upperKey, "dorvan.exe"), 1u);
     // Writing under another spelling replaces the value instead of adding one.
     ASSERT_TRUE(RegistryWriteDword(RegistryHive::CurrentUser, upperKey, "DORVAN.exe", 2));
@@ -75,11 +81,12 @@ TEST_F(RegistryTest, KeysAndValueNamesIgnoreAsciiCase) {
     EXPECT_FALSE(RegistryReadDword(RegistryHive::CurrentUser, kGpuKey, "\x81\x61"));
 }
 
-TEST_F(RegistryTest, ValueNamesHoldingProgramFileNamesStayApart) {
+TEST_F(RegistryTest, ValueNamesHoldingProgramFileNamesStayApart)
+{
     // File names may hold anything the file system allows.
-    const Text names[] = {"dorvan",      "dorvan.exe", "a=b.exe",     "[x].exe",
-                          " spaced .exe", "%41.exe",   ";semi.exe",   "\xB6\xA9\xB5\xA5.exe",
-                          "line\nbreak"};
+    const Text names[] = {"dorvan",    "dorvan.exe",           "a=b.exe",
+                          "[x].exe",   " spaced .exe",         "%41.exe",
+                          ";semi.exe", "\xB6\xA9\xB5\xA5.exe", "line\nbreak"};
     std::uint32_t data = 100;
     for (const Text& name : names) {
         ASSERT_TRUE(RegistryWriteDword(RegistryHive::CurrentUser, kGpuKey, name, data++));
@@ -92,7 +99,8 @@ TEST_F(RegistryTest, ValueNamesHoldingProgramFileNamesStayApart) {
     EXPECT_FALSE(RegistryReadDword(RegistryHive::CurrentUser, kGpuKey, "A.exe"));
 }
 
-TEST_F(RegistryTest, MissingFileKeyOrValueReadsEmpty) {
+TEST_F(RegistryTest, MissingFileKeyOrValueReadsEmpty)
+{
     EXPECT_FALSE(RegistryReadDword(RegistryHive::CurrentUser, kGpuKey, "dorvan"));
     EXPECT_EQ(RegistryReadText(RegistryHive::LocalMachine, kIeKey, "Version", 100), "");
     WriteMachineFile("[" + kIeKey + "]\nVersion=9.11.9600.16428\n");
@@ -101,7 +109,8 @@ TEST_F(RegistryTest, MissingFileKeyOrValueReadsEmpty) {
     EXPECT_EQ(RegistryReadText(RegistryHive::CurrentUser, kIeKey, "Version", 100), "");
 }
 
-TEST_F(RegistryTest, HandWrittenMachineFileIsRead) {
+TEST_F(RegistryTest, HandWrittenMachineFileIsRead)
+{
     WriteMachineFile(
         "; written by the administrator\r\n"
         "[software\\microsoft\\internet explorer\\]\r\n"
@@ -109,12 +118,12 @@ TEST_F(RegistryTest, HandWrittenMachineFileIsRead) {
         "Other=sz:dword:12\r\n"
         "[Other]\r\n"
         "Version=1.0\r\n");
-    EXPECT_EQ(RegistryReadText(RegistryHive::LocalMachine, kIeKey, "Version", 100),
-              "9.11.9600.16428");
+    EXPECT_EQ(RegistryReadText(RegistryHive::LocalMachine, kIeKey, "Version", 100), "9.11.9600.16428");
     EXPECT_EQ(RegistryReadText(RegistryHive::LocalMachine, kIeKey, "Other", 100), "dword:12");
 }
 
-TEST_F(RegistryTest, ReadTextKeepsAtMostMaxBytesMinusOne) {
+TEST_F(RegistryTest, ReadTextKeepsAtMostMaxBytesMinusOne)
+{
     WriteMachineFile("[" + kIeKey + "]\nVersion=9.11.9600.16428\nName=ab\xD6\xD0\n");
     struct Case {
         Text valueName;
@@ -122,21 +131,26 @@ TEST_F(RegistryTest, ReadTextKeepsAtMostMaxBytesMinusOne) {
         Text expected;
     };
     const Case cases[] = {
-        {"Version", 100, "9.11.9600.16428"}, {"Version", 16, "9.11.9600.16428"},
-        {"Version", 15, "9.11.9600.1642"},   {"Version", 5, "9.11"},
-        {"Version", 1, ""},                  {"Version", 0, ""},
-        {"Version", -3, ""},                 {"Name", 4, "ab"},  // no half character
+        {"Version", 100, "9.11.9600.16428"},
+        {"Version", 16, "9.11.9600.16428"},
+        {"Version", 15, "9.11.9600.1642"},
+        {"Version", 5, "9.11"},
+        {"Version", 1, ""},
+        {"Version", 0, ""},
+        {"Version", -3, ""},
+        {"Name", 4, "ab"},  // no half character
         {"Name", 5, "ab\xD6\xD0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valueName + " " + std::to_string(c.maxBytes));
-        EXPECT_EQ(RegistryReadText(RegistryHive::LocalMachine, kIeKey, c.valueName, c.maxBytes),
-                  c.expected);
+        EXPECT_EQ(RegistryReadText(RegistryHive::LocalMachine, kIeKey, c.valueName, c.maxBytes), c.expected);
     }
 }
 
-TEST_F(RegistryTest, WritesKeepOtherContentOfTheFile) {
-    const Text emulationKey = "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+TEST_F(RegistryTest, WritesKeepOtherContentOfTheFile)
+{
+    const Text emulationKey =
+        "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
     std::filesystem::create_directories(std::filesystem::path(userFile_).parent_path());
     std::ofstream(userFile_) << "; keep me\n[Unrelated]\nx=dword:00000007\n";
     ASSERT_TRUE(RegistryWriteDword(RegistryHive::CurrentUser, kGpuKey, "dorvan", 1));
@@ -157,7 +171,8 @@ TEST_F(RegistryTest, WritesKeepOtherContentOfTheFile) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(RegistryTest, UnwritableLocationFailsQuietly) {
+TEST_F(RegistryTest, UnwritableLocationFailsQuietly)
+{
     // A folder in the way is a plain file: no folder can be created there.
     const std::string blocker = folder_ + "/blocker";
     std::ofstream(blocker) << "x";

@@ -33,10 +33,10 @@ TEST(WindowIcon, HeaderFieldsPixelsBottomUpAndZeroMask)
         size_t offset;
         int size;
         std::uint32_t value;
-    } fields[] = {{0, 2, 0},   {2, 2, 1},   {4, 2, 1},   {6, 1, 32},  {7, 1, 32},   {8, 1, 0},
-                  {9, 1, 0},   {10, 2, 0},  {12, 2, 0},  {14, 4, 3240}, {18, 4, 22}, {22, 4, 40},
-                  {26, 4, 32}, {30, 4, 64}, {34, 2, 1},  {36, 2, 24}, {38, 4, 0},  {42, 4, 3200},
-                  {46, 4, 0},  {50, 4, 0},  {54, 4, 0},  {58, 4, 0}};
+    } fields[] = {{0, 2, 0},   {2, 2, 1},   {4, 2, 1},  {6, 1, 32},    {7, 1, 32},  {8, 1, 0},
+                  {9, 1, 0},   {10, 2, 0},  {12, 2, 0}, {14, 4, 3240}, {18, 4, 22}, {22, 4, 40},
+                  {26, 4, 32}, {30, 4, 64}, {34, 2, 1}, {36, 2, 24},   {38, 4, 0},  {42, 4, 3200},
+                  {46, 4, 0},  {50, 4, 0},  {54, 4, 0}, {58, 4, 0}};
     for (const auto& f : fields) EXPECT_EQ(Read(icon, f.offset, f.size), f.value) << "offset " << f.offset;
     // First pixel bytes are the bottom row (31), column 0; the last pixel is row 0, column 31.
     EXPECT_EQ(icon.substr(62, 3), std::string({char(31), char(0), char(0x7F)}));
@@ -56,9 +56,9 @@ TEST(SellerDatabase, UnsafeAccountNamesStayInsideTheProgramDirectory)
         {"..", ".."},
         {"a\\b", "a%5Cb"},
         {"50%", "50%25"},
-        {"a%2Fb", "a%252Fb"},              // distinct from "a/b"
+        {"a%2Fb", "a%252Fb"},  // distinct from "a/b"
         {"x\ny", "x%0Ay"},
-        {"\xB1\x5C", "\xB1\x5C"},          // a double-byte character with a "\" trail byte
+        {"\xB1\x5C", "\xB1\x5C"},  // a double-byte character with a "\" trail byte
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeFileNameOfNick(c.nick), c.fileName) << c.nick;
@@ -74,9 +74,9 @@ TEST(SellerDatabase, ASecondClaimForTheSameSellerFailsAndLeavesTheFile)
     const std::string path = (directory / "seller.DB").string();
     std::ofstream(path) << "old run";
     ASSERT_TRUE(ClaimSellerDatabase(path));
-    EXPECT_FALSE(fs::exists(path));          // the old file is deleted
+    EXPECT_FALSE(fs::exists(path));  // the old file is deleted
     std::ofstream(path) << "this run";
-    EXPECT_FALSE(ClaimSellerDatabase(path)); // the same seller again
+    EXPECT_FALSE(ClaimSellerDatabase(path));  // the same seller again
     EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(ClaimSellerDatabase((directory / "other.DB").string()));
     fs::remove_all(directory);

@@ -32,8 +32,8 @@ TEST(SellerIdentity, AccountNameIsTheFirstFieldAfterTheFirstAvatar)
              IdentityBlock("img.example/b.png", "second", "2") + "</html>",
          true, GbkFromUtf8("第一店")},
         {"empty account name", IdentityBlock("img.example/a.png", "", "22"), true, Text()},
-        {"no avatar after the edit link", GbkFromUtf8("<span>编辑资料</span><input value=\"x\"><input value=\"y\">"),
-         false, Text()},
+        {"no avatar after the edit link",
+         GbkFromUtf8("<span>编辑资料</span><input value=\"x\"><input value=\"y\">"), false, Text()},
         {"no edit link", "<img src=\"//a.png\"><input value=\"x\"><input value=\"y\">", false, Text()},
         {"empty page", Text(), false, Text()},
     };
@@ -49,7 +49,8 @@ TEST(SellerIdentity, AvatarAddressIsTakenUnchanged)
 {
     Text address;
     const Text reply =
-        "seller_layout({\"user\":{\"nick\":\"x\",\"sellerType\":\"C\",\"avatar\":\"//img.example/a%20b.png?x=1\"},"
+        "seller_layout({\"user\":{\"nick\":\"x\",\"sellerType\":\"C\",\"avatar\":\"//img.example/"
+        "a%20b.png?x=1\"},"
         "\"other\":{\"sellerType\":\"B\",\"avatar\":\"second\"}})";
     ASSERT_TRUE(ReadAvatarAddress(reply, address));
     EXPECT_EQ(address, "//img.example/a%20b.png?x=1");

@@ -19,9 +19,9 @@ const std::vector<Text> kColumns = {"ID", "NAME"};
 
 class SqliteDbTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dorvan-sqlite-XXXXXX").string();
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dorvan-sqlite-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         ASSERT_TRUE(db_.Open(folder_ + "/seller.DB"));
@@ -29,18 +29,21 @@ protected:
         ASSERT_TRUE(db_.Execute(CreateOrderTableStatement("OK2")));
         ASSERT_TRUE(ok1_.Open(db_, "OK1"));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ok1_.Close();
         db_.Close();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    void AddAll(SqliteTable& table, const std::vector<std::pair<Text, Text>>& records) {
+    void AddAll(SqliteTable& table, const std::vector<std::pair<Text, Text>>& records)
+    {
         for (const auto& [id, name] : records) ASSERT_TRUE(table.Add(kColumns, {id, name}));
     }
     // IDs from the current record to the end.
-    std::vector<Text> IdsFromCurrent(SqliteTable& table) {
+    std::vector<Text> IdsFromCurrent(SqliteTable& table)
+    {
         std::vector<Text> ids;
         while (!table.AtEnd()) {
             ids.push_back(table.Field("ID"));
@@ -54,7 +57,8 @@ protected:
     SqliteTable ok1_;
 };
 
-TEST_F(SqliteDbTest, DuplicateAddFailsAndKeepsTheFirstName) {
+TEST_F(SqliteDbTest, DuplicateAddFailsAndKeepsTheFirstName)
+{
     AddAll(ok1_, {{"123", "B"}});
     ok1_.MoveLast();
     EXPECT_FALSE(ok1_.Add(kColumns, {"123", "A"}));
@@ -63,7 +67,8 @@ TEST_F(SqliteDbTest, DuplicateAddFailsAndKeepsTheFirstName) {
     EXPECT_EQ(ok1_.Field("NAME"), "B");
 }
 
-TEST_F(SqliteDbTest, VisitsRecordsInInsertionOrder) {
+TEST_F(SqliteDbTest, VisitsRecordsInInsertionOrder)
+{
     AddAll(ok1_, {{"9", "x"}, {"1", "y"}, {"5", "z"}});
     ASSERT_TRUE(ok1_.MoveFirst());
     EXPECT_EQ(IdsFromCurrent(ok1_), (std::vector<Text>{"9", "1", "5"}));
@@ -73,7 +78,8 @@ TEST_F(SqliteDbTest, VisitsRecordsInInsertionOrder) {
     EXPECT_EQ(ok1_.Field("ID"), "5");
 }
 
-TEST_F(SqliteDbTest, DeleteLeavesPositionBeforeTheFirstRecord) {
+TEST_F(SqliteDbTest, DeleteLeavesPositionBeforeTheFirstRecord)
+{
     AddAll(ok1_, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
     ASSERT_TRUE(ok1_.MoveFirst());
     ASSERT_TRUE(ok1_.MoveNext());
@@ -85,7 +91,8 @@ TEST_F(SqliteDbTest, DeleteLeavesPositionBeforeTheFirstRecord) {
     EXPECT_EQ(IdsFromCurrent(ok1_), (std::vector<Text>{"a", "c"}));
 }
 
-TEST_F(SqliteDbTest, DeletingTheOnlyRecordThenNextFindsNothing) {
+TEST_F(SqliteDbTest, DeletingTheOnlyRecordThenNextFindsNothing)
+{
     AddAll(ok1_, {{"a", "1"}});
     ASSERT_TRUE(ok1_.MoveFirst());
     ASSERT_TRUE(ok1_.DeleteCurrent());
@@ -94,7 +101,8 @@ TEST_F(SqliteDbTest, DeletingTheOnlyRecordThenNextFindsNothing) {
     EXPECT_EQ(ok1_.Count(), 0);
 }
 
-TEST_F(SqliteDbTest, FindComparesTheWholeValueEvenWithQuotes) {
+TEST_F(SqliteDbTest, FindComparesTheWholeValueEvenWithQuotes)
+{
     AddAll(ok1_, {{"100", "n1"}, {"1' OR '1'='1", "n2"}, {"it''s", "n3"}, {"200", "n4"}});
     struct Case {
         Text value;
@@ -102,8 +110,12 @@ TEST_F(SqliteDbTest, FindComparesTheWholeValueEvenWithQuotes) {
         Text name;
     };
     const Case cases[] = {
-        {"1' OR '1'='1", true, "n2"}, {"x' OR '1'='1", false, ""}, {"it''s", true, "n3"},
-        {"it's", false, ""},          {"200", true, "n4"},         {"20", false, ""},
+        {"1' OR '1'='1", true, "n2"},
+        {"x' OR '1'='1", false, ""},
+        {"it''s", true, "n3"},
+        {"it's", false, ""},
+        {"200", true, "n4"},
+        {"20", false, ""},
         {"'; DROP TABLE OK1; --", false, ""},
     };
     for (const Case& c : cases) {
@@ -116,7 +128,8 @@ TEST_F(SqliteDbTest, FindComparesTheWholeValueEvenWithQuotes) {
     EXPECT_EQ(ok1_.Count(), 4);
 }
 
-TEST_F(SqliteDbTest, FindStartsAtTheCurrentRecord) {
+TEST_F(SqliteDbTest, FindStartsAtTheCurrentRecord)
+{
     AddAll(ok1_, {{"1", "x"}, {"2", "y"}, {"3", "x"}});
     ASSERT_TRUE(ok1_.MoveFirst());
     ASSERT_TRUE(ok1_.FindFromCurrent("NAME", "x"));  // the current one itself
@@ -128,7 +141,8 @@ TEST_F(SqliteDbTest, FindStartsAtTheCurrentRecord) {
     EXPECT_EQ(ok1_.Field("ID"), "3");
 }
 
-TEST_F(SqliteDbTest, DropAndRecreateEmptiesOk2AndLeavesOk1) {
+TEST_F(SqliteDbTest, DropAndRecreateEmptiesOk2AndLeavesOk1)
+{
     SqliteTable ok2;
     ASSERT_TRUE(ok2.Open(db_, "OK2"));
     AddAll(ok1_, {{"1", "a"}, {"2", "b"}});
@@ -143,7 +157,8 @@ TEST_F(SqliteDbTest, DropAndRecreateEmptiesOk2AndLeavesOk1) {
     EXPECT_EQ(IdsFromCurrent(ok1_), (std::vector<Text>{"1", "2"}));
 }
 
-TEST_F(SqliteDbTest, ExecuteRunsOneStatementOnly) {
+TEST_F(SqliteDbTest, ExecuteRunsOneStatementOnly)
+{
     EXPECT_FALSE(db_.Execute("create table T (x); drop table OK1"));
     SqliteTable t;
     EXPECT_FALSE(t.Open(db_, "T"));  // refused as a whole, not run in part
@@ -151,7 +166,8 @@ TEST_F(SqliteDbTest, ExecuteRunsOneStatementOnly) {
     EXPECT_FALSE(db_.Execute("not sql at all"));
 }
 
-TEST_F(SqliteDbTest, CodePage936BytesRoundTrip) {
+TEST_F(SqliteDbTest, CodePage936BytesRoundTrip)
+{
     const Text name = "\xC2\xF2\xBC\xD2\x5C\x5D";  // two GBK characters (trail bytes '\', ']')
     AddAll(ok1_, {{"7", name}});
     ASSERT_TRUE(ok1_.MoveFirst());
@@ -159,7 +175,8 @@ TEST_F(SqliteDbTest, CodePage936BytesRoundTrip) {
     EXPECT_EQ(ok1_.Field("NAME"), name);
 }
 
-TEST_F(SqliteDbTest, GbkPathIsOpenedUnderItsUtf8Name) {
+TEST_F(SqliteDbTest, GbkPathIsOpenedUnderItsUtf8Name)
+{
     SqliteDB other;
     ASSERT_TRUE(other.Open(folder_ + "/\xC2\xF2\xBC\xD2.DB"));  // "买家" in GBK
     EXPECT_TRUE(other.Execute("create table OK1 (ID text)"));
@@ -167,7 +184,8 @@ TEST_F(SqliteDbTest, GbkPathIsOpenedUnderItsUtf8Name) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder_) / "买家.DB"));
 }
 
-TEST_F(SqliteDbTest, ClosedRecordSetsFailQuietly) {
+TEST_F(SqliteDbTest, ClosedRecordSetsFailQuietly)
+{
     SqliteTable neverOpened;
     SqliteTable onMissingTable;
     EXPECT_FALSE(onMissingTable.Open(db_, "NOPE"));
@@ -193,7 +211,8 @@ TEST_F(SqliteDbTest, ClosedRecordSetsFailQuietly) {
     EXPECT_TRUE(ok1_.Add(kColumns, {"1", "a"}));
 }
 
-TEST_F(SqliteDbTest, ClosingTheDatabaseClosesItsRecordSets) {
+TEST_F(SqliteDbTest, ClosingTheDatabaseClosesItsRecordSets)
+{
     AddAll(ok1_, {{"1", "a"}});
     db_.Close();
     EXPECT_FALSE(ok1_.IsOpen());
@@ -202,7 +221,8 @@ TEST_F(SqliteDbTest, ClosingTheDatabaseClosesItsRecordSets) {
     EXPECT_FALSE(db_.Execute("drop table OK1"));
 }
 
-TEST(SqliteDbOpen, FailsForAFolderThatCannotHoldTheFile) {
+TEST(SqliteDbOpen, FailsForAFolderThatCannotHoldTheFile)
+{
     SqliteDB db;
     EXPECT_FALSE(db.Open(""));
     EXPECT_FALSE(db.Open("/proc/self/no-such-folder/x.DB"));

@@ -76,8 +76,8 @@ TEST_F(StartUpTest, IeMajorVersionIsTheSecondDotField)
         {"9.0.8112.16421", 0},
         {"11", 0},
         {"", 0},
-        {"9.11", 0},    // only one dot
-        {"9..11.1", 0}, // empty field between the dots
+        {"9.11", 0},     // only one dot
+        {"9..11.1", 0},  // empty field between the dots
         {".7.", 7},
         {"9.x.1", 0},
         {std::nullopt, 0},
@@ -146,7 +146,7 @@ TEST_F(StartUpTest, OrderGridGetsHeaderRowAndWidths)
     SetUpOrderGridColumns();
     高级表格1 = nullptr;
 
-    const Text titles[] = {texts::kOrderNumberTitle, texts::kBuyerTitle, texts::kLogisticsNumberTitle,
+    const Text titles[] = {texts::kOrderNumberTitle, texts::kBuyerTitle,  texts::kLogisticsNumberTitle,
                            texts::kWaybillTitle,     texts::kStatusTitle, texts::kLatestTimeTitle,
                            texts::kLatestEventTitle};
     const int widths[] = {140, 150, 0, 190, 60, 140, 480};

@@ -21,9 +21,9 @@ class StatusDictionaryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        directory_ = fs::temp_directory_path() /
-                     ("dorvan-dict-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory_ =
+            fs::temp_directory_path() / ("dorvan-dict-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         previous_ = platform::ProgramDirectory();
@@ -80,14 +80,14 @@ TEST_F(StatusDictionaryTest, LookUpAsTheTracesNeedIt)
         Text expected;
     } cases[] = {
         {"CONSIGN", texts::kShipped},
-        {"consign", texts::kShipped},          // sections match without regard to case
+        {"consign", texts::kShipped},  // sections match without regard to case
         {"TMS_FAILED", texts::kRefused},
         {"SC_OUTBOUND_SUCCESS", texts::kTransitWarehouse},  // last line, no line end
         {"UNKNOWN_CODE", texts::kInTransit},
-        {"NONAME", texts::kInTransit},         // section without "name"
-        {"", ""},                              // empty code: empty text, not the default
+        {"NONAME", texts::kInTransit},  // section without "name"
+        {"", ""},                       // empty code: empty text, not the default
         {" \t", ""},
-        {"  SIGNED", texts::kSigned},          // leading blanks dropped
+        {"  SIGNED", texts::kSigned},  // leading blanks dropped
     };
     for (const auto& c : cases) EXPECT_EQ(LookUpStatusWord(c.code), c.expected) << c.code;
 
@@ -111,7 +111,8 @@ TEST_F(StatusDictionaryTest, ListAndSaveKeepFileOrderAndReplaceInPlace)
     EXPECT_EQ(pairs[21], std::make_pair(Text("NEW_CODE"), Text("xyz")));
     const std::string content = FileContent();
     EXPECT_EQ(content.substr(0, 11), "[CONSIGN]\r\n");
-    EXPECT_NE(content.find("name=" + texts::kTransitWarehouse + "\r\n[NEW_CODE]\r\nname=xyz"), std::string::npos);
+    EXPECT_NE(content.find("name=" + texts::kTransitWarehouse + "\r\n[NEW_CODE]\r\nname=xyz"),
+              std::string::npos);
 
     fs::remove(directory_ / "Config.ini");
     EXPECT_TRUE(ListStatusCodes().empty());
@@ -120,7 +121,8 @@ TEST_F(StatusDictionaryTest, ListAndSaveKeepFileOrderAndReplaceInPlace)
 TEST_F(StatusDictionaryTest, ProfileRulesForValuesKeysAndLongValues)
 {
     const Text path = (directory_ / "p.ini").string();
-    std::ofstream(path, std::ios::binary) << "; comment\r\n[A]\r\n Name = \"quoted\" \r\nk=1\r\n[B]\nk=2\n[a]\r\nk=3\r\n";
+    std::ofstream(path, std::ios::binary)
+        << "; comment\r\n[A]\r\n Name = \"quoted\" \r\nk=1\r\n[B]\nk=2\n[a]\r\nk=3\r\n";
     EXPECT_EQ(platform::ReadProfileString("A", "NAME", "d", path), "quoted");
     EXPECT_EQ(platform::ReadProfileString("b", "K", "d", path), "2");
     EXPECT_EQ(platform::ReadProfileString("a", "k", "d", path), "1");  // first section of a name

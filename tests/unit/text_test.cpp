@@ -26,22 +26,15 @@ struct FindCase {
 TEST(TextFind, TableOfCases)
 {
     const FindCase cases[] = {
-        {"abcabc", "c", 1, false, 3},
-        {"abcabc", "c", 4, false, 6},
-        {"abcabc", "c", 7, false, -1},
-        {"abcabc", "x", 1, false, -1},
-        {"abc", "", 1, false, -1},
-        {"", "a", 1, false, -1},
-        {"abc", "a", 0, false, 1},
-        {kTrailA, "A", 1, false, -1},           // never on a trail byte
-        {kTrailA + "A", "A", 1, false, 3},
-        {"x" + kTrailA1 + "\xA1", "\xA1\xA1", 1, false, -1},
-        {"ABC", "b", 1, true, 2},
-        {"abc", "B", 1, false, -1},
-        {kTrailA, "a", 1, true, -1},            // trail byte never folded
-        {"\x81\x61", kTrailA, 1, true, -1},     // double-byte characters exact
-        {"HTTPS://x", "https", 1, true, 1},
-        {"a.b.c", ".", 3, false, 4},
+        {"abcabc", "c", 1, false, 3},       {"abcabc", "c", 4, false, 6},
+        {"abcabc", "c", 7, false, -1},      {"abcabc", "x", 1, false, -1},
+        {"abc", "", 1, false, -1},          {"", "a", 1, false, -1},
+        {"abc", "a", 0, false, 1},          {kTrailA, "A", 1, false, -1},  // never on a trail byte
+        {kTrailA + "A", "A", 1, false, 3},  {"x" + kTrailA1 + "\xA1", "\xA1\xA1", 1, false, -1},
+        {"ABC", "b", 1, true, 2},           {"abc", "B", 1, false, -1},
+        {kTrailA, "a", 1, true, -1},         // trail byte never folded
+        {"\x81\x61", kTrailA, 1, true, -1},  // double-byte characters exact
+        {"HTTPS://x", "https", 1, true, 1}, {"a.b.c", ".", 3, false, 4},
     };
     for (const auto& c : cases) {
         int got = c.ignoreCase ? FindNoCase(c.text, c.what, c.start) : Find(c.text, c.what, c.start);
@@ -149,7 +142,9 @@ TEST(TextConversion, CodePage936RoundTripAndBadInput)
     EXPECT_EQ(Utf8FromGbk(texts::kSigned), "已签收");
     EXPECT_EQ(GbkFromUtf8("abc"), "abc");
     // Bytes with no equivalent are dropped, the rest survives.
-    EXPECT_EQ(GbkFromUtf8("a\xFF" "b"), "ab");
+    EXPECT_EQ(GbkFromUtf8("a\xFF"
+                          "b"),
+              "ab");
     EXPECT_EQ(Utf8FromGbk("a\x81"), "a");
     EXPECT_EQ(GbkFromUtf8(""), "");
 }

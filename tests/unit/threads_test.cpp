@@ -12,15 +12,20 @@ std::mutex receivedMutex;
 std::condition_variable receivedSignal;
 int received = 0;
 
-void Receive(int argument) {
+void Receive(int argument)
+{
     std::lock_guard<std::mutex> guard(receivedMutex);
     received += argument;
     receivedSignal.notify_all();
 }
 
-void Throw(int) { throw 42; }
+void Throw(int)
+{
+    throw 42;
+}
 
-TEST(StartThread, RunsTheRoutineWithItsArgument) {
+TEST(StartThread, RunsTheRoutineWithItsArgument)
+{
     {
         std::lock_guard<std::mutex> guard(receivedMutex);
         received = 0;
@@ -31,7 +36,8 @@ TEST(StartThread, RunsTheRoutineWithItsArgument) {
     receivedSignal.wait(lock, [] { return received == 42; });
 }
 
-TEST(StartThread, SurvivesAThrowingRoutineAndRefusesNone) {
+TEST(StartThread, SurvivesAThrowingRoutineAndRefusesNone)
+{
     EXPECT_TRUE(platform::StartThread(Throw, 0));  // would terminate the process if it escaped
     EXPECT_FALSE(platform::StartThread(nullptr, 0));
 }

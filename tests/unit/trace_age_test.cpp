@@ -23,12 +23,8 @@ TEST(TraceAge, TwoDaysExactlyIsNotOldTwoDaysAndOneSecondIs)
         std::time_t eventAgo;
         bool old;
     } cases[] = {
-        {0, false},
-        {2 * 86400 - 1, false},
-        {2 * 86400, false},
-        {2 * 86400 + 1, true},
-        {30 * 86400, true},
-        {-86400, false},  // an event in the future
+        {0, false},         {2 * 86400 - 1, false}, {2 * 86400, false}, {2 * 86400 + 1, true},
+        {30 * 86400, true}, {-86400, false},  // an event in the future
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsOverTwoDaysOld(LocalTimeText(now - c.eventAgo), now), c.old) << c.eventAgo;

@@ -15,21 +15,21 @@ struct AddressCase {
 };
 
 const AddressCase kAddressCases[] = {
-    {"https://Shop.Mall.Example:8443/Item?id=1", "shop.mall.example", "shop.mall.example:8443", "mall.example", 8443,
-     "/Item?id=1"},
+    {"https://Shop.Mall.Example:8443/Item?id=1", "shop.mall.example", "shop.mall.example:8443",
+     "mall.example", 8443, "/Item?id=1"},
     {"HTTPS://a.mall.example", "a.mall.example", "a.mall.example", "mall.example", 443, "/"},
     {"a.mall.example/x", "a.mall.example", "a.mall.example", "mall.example", 80, "/x"},
     {"http://localhost:8080", "localhost", "localhost:8080", "localhost", 8080, "/"},
     {"http://q:/x", "q", "q:", "q", 0, "/x"},
     // "http://" inside the query of an address that does not begin with
     // "https://": the host comes after that inner occurrence.
-    {"ftp://files.example/get?from=http://Inner.Example/y", "inner.example", "inner.example", "inner.example", 80,
-     "/y"},
+    {"ftp://files.example/get?from=http://Inner.Example/y", "inner.example", "inner.example", "inner.example",
+     80, "/y"},
     {"", "", "", "", 80, "/"},
-    {"http://A.B.Market.Localhost:8917/Trade/List.htm?X=Y#Top", "a.b.market.localhost", "a.b.market.localhost:8917",
-     "market.localhost", 8917, "/Trade/List.htm?X=Y#Top"},
-    {"https://shop.example:99999999999/", "shop.example", "shop.example:99999999999", "shop.example", 2147483647,
-     "/"},
+    {"http://A.B.Market.Localhost:8917/Trade/List.htm?X=Y#Top", "a.b.market.localhost",
+     "a.b.market.localhost:8917", "market.localhost", 8917, "/Trade/List.htm?X=Y#Top"},
+    {"https://shop.example:99999999999/", "shop.example", "shop.example:99999999999", "shop.example",
+     2147483647, "/"},
     {"http://h.example:12ab/", "h.example", "h.example:12ab", "h.example", 12, "/"},
     {"http://h.example: 5/", "h.example", "h.example: 5", "h.example", 0, "/"},
     {"https://a..example/", "a..example", "a..example", ".example", 443, "/"},
@@ -71,8 +71,12 @@ TEST(AddressSplitting, DoubleByteCharactersAreNotLowerCasedOrSplit)
 {
     // 0xC1 0x41 is one character whose trail byte is an ASCII "A": it stays,
     // and a "/" never matches inside such a character.
-    const platform::Text host = "http://\xC1" "A.Example/\xB5\xC4";
-    EXPECT_EQ(HostOfUrl(host), "\xC1" "A.example");
+    const platform::Text host =
+        "http://\xC1"
+        "A.Example/\xB5\xC4";
+    EXPECT_EQ(HostOfUrl(host),
+              "\xC1"
+              "A.example");
     EXPECT_EQ(PathOfUrl(host), "/\xB5\xC4");
     const platform::Text gbkHost = platform::GbkFromUtf8("http://店铺.例子/路径");
     EXPECT_EQ(HostOfUrl(gbkHost), platform::GbkFromUtf8("店铺.例子"));
@@ -98,15 +102,15 @@ struct BetweenCase {
 const BetweenCase kBetweenCases[] = {
     {"<a>x</a>", "<a>", "</a>", "x"},
     {"<a></a>", "<a>", "</a>", ""},
-    {"</a> then <a>", "<a>", "</a>", ""},           // end marker only before the start marker
-    {"[1] [2]", "[", "]", "1"},                       // first start, first end after it
+    {"</a> then <a>", "<a>", "</a>", ""},  // end marker only before the start marker
+    {"[1] [2]", "[", "]", "1"},            // first start, first end after it
     {"k=v;k=w;", "k=", ";", "v"},
-    {"abc", "x", "c", ""},                            // start marker missing
-    {"abc", "a", "x", ""},                            // end marker missing
-    {"abc", "a", "", ""},                             // empty end marker
-    {"abc", "", "c", ""},                             // empty start marker
-    {"abc", "c", "c", ""},                            // nothing after the start marker
-    {"Key=1", "key=", "1", ""},                       // case-sensitive
+    {"abc", "x", "c", ""},       // start marker missing
+    {"abc", "a", "x", ""},       // end marker missing
+    {"abc", "a", "", ""},        // empty end marker
+    {"abc", "", "c", ""},        // empty start marker
+    {"abc", "c", "c", ""},       // nothing after the start marker
+    {"Key=1", "key=", "1", ""},  // case-sensitive
     {"aXbXc", "X", "X", "b"},
 };
 
@@ -124,7 +128,12 @@ TEST(TextBetweenMarkers, StepsOverDoubleByteCharacters)
 {
     // The end marker "A" (0x41) stands as the trail byte of 0xC1 0x41 first;
     // only the free-standing "A" counts.
-    EXPECT_EQ(TextBetween("<\xC1" "Ab" "A>", "<", "A"), "\xC1" "Ab");
+    EXPECT_EQ(TextBetween("<\xC1"
+                          "Ab"
+                          "A>",
+                          "<", "A"),
+              "\xC1"
+              "Ab");
 }
 
 }  // namespace

@@ -14,16 +14,23 @@
 namespace platform::qt {
 namespace {
 
-QByteArray Bytes(const Text& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray Bytes(const Text& text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-Text TextOf(const QByteArray& bytes) { return Text(bytes.constData(), static_cast<size_t>(bytes.size())); }
+Text TextOf(const QByteArray& bytes)
+{
+    return Text(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
 
 // The address a cookie belongs to; the pane files a cookie without domain
 // attribute under this address's host alone.
 QUrl OriginOf(const Cookie& c)
 {
     QString scheme = c.secure ? QStringLiteral("https") : QStringLiteral("http");
-    return QUrl(scheme + QStringLiteral("://") + QString::fromStdString(c.domain) + QString::fromStdString(c.path));
+    return QUrl(scheme + QStringLiteral("://") + QString::fromStdString(c.domain) +
+                QString::fromStdString(c.path));
 }
 
 QNetworkCookie ToQt(const Cookie& c)

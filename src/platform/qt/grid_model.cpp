@@ -14,69 +14,80 @@ namespace platform::qt {
 
 namespace {
 
-QString QStringOfText(const Text& text) {
+QString QStringOfText(const Text& text)
+{
     return QString::fromStdString(Utf8FromGbk(text));
 }
 
 // A Windows colour value is 0x00BBGGRR.
-QColor QColorOf(ColourRef colour) {
+QColor QColorOf(ColourRef colour)
+{
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 }  // namespace
 
 GridModel::GridModel(GridStore& store, QObject* parent)
-    : QAbstractTableModel(parent), store_(store), columns_(store.ColumnCount()) {
+    : QAbstractTableModel(parent), store_(store), columns_(store.ColumnCount())
+{
     store_.SetListener(this);
     rows_ = std::max(store_.RowCount() - 1, 0);
 }
 
-GridModel::~GridModel() {
+GridModel::~GridModel()
+{
     // Waits for a call in progress on a worker thread; hand-overs already
     // posted die with this object.
     store_.SetListener(nullptr);
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const {
+int GridModel::rowCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : rows_;
 }
 
-int GridModel::columnCount(const QModelIndex& parent) const {
+int GridModel::columnCount(const QModelIndex& parent) const
+{
     return parent.isValid() ? 0 : columns_;
 }
 
-QVariant GridModel::data(const QModelIndex& index, int role) const {
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
     if (!index.isValid()) return QVariant();
     const int row = index.row() + 1;
     switch (role) {
-    case Qt::DisplayRole:
-        return QStringOfText(store_.Cell(row, index.column()));
+    case Qt::DisplayRole: return QStringOfText(store_.Cell(row, index.column()));
     case Qt::BackgroundRole:
         if (const auto colour = store_.Background(row, index.column())) {
             return QBrush(QColorOf(*colour));
         }
         return QVariant();
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
-QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         return QStringOfText(store_.Cell(0, section));
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
     if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-bool GridModel::OnOwnThread() const { return QThread::currentThread() == thread(); }
+bool GridModel::OnOwnThread() const
+{
+    return QThread::currentThread() == thread();
+}
 
 template <typename Change>
-void GridModel::Defer(Change change) {
+void GridModel::Defer(Change change)
+{
     bool post;
     {
         std::lock_guard<std::mutex> hold(pendingMutex_);
@@ -84,10 +95,13 @@ void GridModel::Defer(Change change) {
         post = !pending_.posted;
         pending_.posted = true;
     }
-    if (post) QMetaObject::invokeMethod(this, [this] { HandOver(); }, Qt::QueuedConnection);
+    if (post)
+        QMetaObject::invokeMethod(
+            this, [this] { HandOver(); }, Qt::QueuedConnection);
 }
 
-void GridModel::HandOver() {
+void GridModel::HandOver()
+{
     Pending taken;
     {
         std::lock_guard<std::mutex> hold(pendingMutex_);
@@ -104,14 +118,16 @@ void GridModel::HandOver() {
     if (taken.selection) emit StoreSelectionChanged();
 }
 
-bool GridModel::TakePendingRows() {
+bool GridModel::TakePendingRows()
+{
     std::lock_guard<std::mutex> hold(pendingMutex_);
     const bool rows = pending_.rows;
     pending_.rows = false;
     return rows;
 }
 
-void GridModel::ResetRows() {
+void GridModel::ResetRows()
+{
     {
         QScopedValueRollback<bool> changing(changingRows_, true);
         beginResetModel();
@@ -121,7 +137,8 @@ void GridModel::ResetRows() {
     emit StoreRowsChanged();
 }
 
-void GridModel::AnnounceCells(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+void GridModel::AnnounceCells(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, columns_ - 1);
     if (firstColumn > lastColumn) return;
@@ -131,7 +148,8 @@ void GridModel::AnnounceCells(int firstRow, int lastRow, int firstColumn, int la
     if (first <= last) emit dataChanged(index(first, firstColumn), index(last, lastColumn));
 }
 
-void GridModel::RowsInserted(int firstRow, int count) {
+void GridModel::RowsInserted(int firstRow, int count)
+{
     if (!OnOwnThread()) {
         Defer([](Pending& p) { p.rows = true; });
         return;
@@ -149,7 +167,8 @@ void GridModel::RowsInserted(int firstRow, int count) {
     emit StoreRowsChanged();
 }
 
-void GridModel::RowsRemoved(int firstRow, int count) {
+void GridModel::RowsRemoved(int firstRow, int count)
+{
     if (!OnOwnThread()) {
         Defer([](Pending& p) { p.rows = true; });
         return;
@@ -167,7 +186,8 @@ void GridModel::RowsRemoved(int firstRow, int count) {
     emit StoreRowsChanged();
 }
 
-void GridModel::CellsChanged(int row, int firstColumn, int lastColumn) {
+void GridModel::CellsChanged(int row, int firstColumn, int lastColumn)
+{
     if (OnOwnThread()) {
         AnnounceCells(row, row, firstColumn, lastColumn);
         return;
@@ -180,7 +200,8 @@ void GridModel::CellsChanged(int row, int firstColumn, int lastColumn) {
     });
 }
 
-void GridModel::CurrentCellChanged(int, int) {
+void GridModel::CurrentCellChanged(int, int)
+{
     if (OnOwnThread()) {
         emit StoreCurrentCellChanged();
         return;
@@ -188,7 +209,8 @@ void GridModel::CurrentCellChanged(int, int) {
     Defer([](Pending& p) { p.currentCell = true; });
 }
 
-void GridModel::SelectionChanged(int, int, int) {
+void GridModel::SelectionChanged(int, int, int)
+{
     if (OnOwnThread()) {
         emit StoreSelectionChanged();
         return;
@@ -196,7 +218,8 @@ void GridModel::SelectionChanged(int, int, int) {
     Defer([](Pending& p) { p.selection = true; });
 }
 
-void GridModel::ColumnWidthChanged(int column, int) {
+void GridModel::ColumnWidthChanged(int column, int)
+{
     if (OnOwnThread()) {
         emit StoreColumnWidthChanged(column);
         return;

@@ -27,8 +27,7 @@ class MainFrameRequestWatch : public QWebEngineUrlRequestInterceptor {
 public:
     explicit MainFrameRequestWatch(NavigationNotices* notices)
         : QWebEngineUrlRequestInterceptor(notices), notices_(notices)
-    {
-    }
+    {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
@@ -37,8 +36,7 @@ public:
         NavigationNotices* notices = notices_;
         // Directly on the user-interface thread; queued from any other.
         QMetaObject::invokeMethod(
-            notices, [notices, address] { notices->OnMainFrameRequest(address); },
-            Qt::AutoConnection);
+            notices, [notices, address] { notices->OnMainFrameRequest(address); }, Qt::AutoConnection);
     }
 
 private:
@@ -51,18 +49,16 @@ NavigationNotices::NavigationNotices(QWebEnginePage* page, Receiver receiver)
     : page_(page), receiver_(std::move(receiver))
 {
     if (page == nullptr) return;
-    connect(page, &QWebEnginePage::navigationRequested, this,
-            [this](QWebEngineNavigationRequest& request) {
-                OnNavigationRequested(request.url(), request.isMainFrame());
-            });
+    connect(page, &QWebEnginePage::navigationRequested, this, [this](QWebEngineNavigationRequest& request) {
+        OnNavigationRequested(request.url(), request.isMainFrame());
+    });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok && page_) Enqueue(Kind::DownloadComplete, page_->url());
     });
     // Nothing ever opens the requested window: refused.
-    connect(page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) {
-                Enqueue(Kind::NewWindow, request.requestedUrl());
-            });
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        Enqueue(Kind::NewWindow, request.requestedUrl());
+    });
     // A child of this object, removed from the page before it goes.
     page->setUrlRequestInterceptor(new MainFrameRequestWatch(this));
 }

@@ -41,8 +41,7 @@ QString PageObjectScript(PageObjectOp op, const PageObjectRef& ref, const QStrin
 // Runs `script` in the page's main world and waits for its value while
 // events are handled. An invalid value when the page is missing or lives on
 // another thread, goes away, or does not answer within `timeoutMs`.
-QVariant RunScriptAndWait(QWebEnginePage* page, const QString& script,
-                          int timeoutMs = kPageAnswerTimeoutMs);
+QVariant RunScriptAndWait(QWebEnginePage* page, const QString& script, int timeoutMs = kPageAnswerTimeoutMs);
 
 // Runs `script` in the main world without waiting (nothing when the page is
 // missing or lives on another thread).

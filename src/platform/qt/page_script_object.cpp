@@ -26,26 +26,26 @@ std::shared_ptr<platform::ScriptObject> PageScriptObject::DocumentOf(QWebEngineP
 
 PageScriptObject::PageScriptObject(QWebEnginePage* page, PageObjectRef ref)
     : page_(page), ref_(std::move(ref))
-{
-}
+{}
 
 PageScriptObject::~PageScriptObject()
 {
     // The document itself is never registered.
     if (ref_.id == 0 || page_.isNull() || QCoreApplication::instance() == nullptr) return;
-    RunScriptWithoutWaiting(page_.data(),
-                            PageObjectScript(PageObjectOp::Release, ref_, QString(), {}));
+    RunScriptWithoutWaiting(page_.data(), PageObjectScript(PageObjectOp::Release, ref_, QString(), {}));
 }
 
-bool PageScriptObject::IsEmpty() const { return page_.isNull(); }
+bool PageScriptObject::IsEmpty() const
+{
+    return page_.isNull();
+}
 
 QVariant PageScriptObject::Run(PageObjectOp op, const Text& name, const std::vector<Text>& args)
 {
     if (page_.isNull()) return QVariant();
     QStringList scriptArgs;
     for (const Text& arg : args) scriptArgs.append(QStringFromGbk(arg));
-    return RunScriptAndWait(page_.data(),
-                            PageObjectScript(op, ref_, QStringFromGbk(name), scriptArgs));
+    return RunScriptAndWait(page_.data(), PageObjectScript(op, ref_, QStringFromGbk(name), scriptArgs));
 }
 
 std::shared_ptr<platform::ScriptObject> PageScriptObject::ObjectOf(const QVariant& answer)

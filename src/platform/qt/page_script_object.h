@@ -29,8 +29,7 @@ public:
     bool IsEmpty() const override;
     std::shared_ptr<platform::ScriptObject> GetObject(const Text& name) override;
     Text GetText(const Text& name) override;
-    std::shared_ptr<platform::ScriptObject> Call(const Text& method,
-                                                 const std::vector<Text>& args) override;
+    std::shared_ptr<platform::ScriptObject> Call(const Text& method, const std::vector<Text>& args) override;
 
 private:
     // Runs one operation and waits for the page's answer (a map, or an

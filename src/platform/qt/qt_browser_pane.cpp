@@ -4,8 +4,8 @@
 #include <QWebEngineView>
 #include <QWidget>
 
-#include "platform/qt/qt_browser_pane_page.h"
 #include "platform/qt/page_script_object.h"
+#include "platform/qt/qt_browser_pane_page.h"
 #include "platform/qt/qt_text.h"
 
 namespace platform::qt {
@@ -40,9 +40,7 @@ void QtBrowserPane::KeepInFront(std::vector<QWidget*> siblings)
 void QtBrowserPane::Deliver(const NavigationNotices::Notice& notice)
 {
     switch (notice.kind) {
-    case NavigationNotices::Kind::BeforeNavigate:
-        RunWithAddress(notice.address, OnBeforeNavigate);
-        return;
+    case NavigationNotices::Kind::BeforeNavigate: RunWithAddress(notice.address, OnBeforeNavigate); return;
     case NavigationNotices::Kind::DownloadComplete:
         RunWithAddress(notice.address, OnDownloadComplete);
         return;
@@ -88,7 +86,10 @@ void QtBrowserPane::Navigate(const Text& url)
     page()->load(QUrl(QStringFromGbk(url)));
 }
 
-bool QtBrowserPane::IsVisible() const { return !isHidden(); }
+bool QtBrowserPane::IsVisible() const
+{
+    return !isHidden();
+}
 
 void QtBrowserPane::SetVisible(bool visible)
 {

@@ -16,13 +16,13 @@ protected:
     // window: the request is refused.
     QWebEnginePage* createWindow(WebWindowType type) override;
 
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                  int lineNumber, const QString& sourceId) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                  const QString& sourceId) override;
     // alert returns, confirm answers false, prompt answers null (cancelled).
     void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
-    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message,
-                          const QString& defaultValue, QString* result) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& defaultValue,
+                          QString* result) override;
 };
 
 }  // namespace platform::qt

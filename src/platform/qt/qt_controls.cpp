@@ -26,9 +26,15 @@ void QtPictureBox::SetPictureBytes(const ByteArray& picture)
     setPixmap(pixmap);
 }
 
-void QtFormWindow::SetCaption(const Text& caption) { setWindowTitle(QStringFromGbk(caption)); }
+void QtFormWindow::SetCaption(const Text& caption)
+{
+    setWindowTitle(QStringFromGbk(caption));
+}
 
-Text QtFormWindow::Caption() const { return GbkFromQString(windowTitle()); }
+Text QtFormWindow::Caption() const
+{
+    return GbkFromQString(windowTitle());
+}
 
 QIcon QtFormWindow::IconOfFile(const ByteArray& icoFile)
 {
@@ -45,6 +51,9 @@ void QtFormWindow::SetIconBytes(const ByteArray& icoFile)
     setWindowIcon(icon);
 }
 
-ByteArray QtFormWindow::IconBytes() const { return iconBytes_; }
+ByteArray QtFormWindow::IconBytes() const
+{
+    return iconBytes_;
+}
 
 }  // namespace platform::qt

@@ -1,7 +1,7 @@
 // The Qt desktop's one instance and its install; the search for another
 // program's top-level window, which on this desktop is an X11 search.
-#include "platform/qt/install_qt_platform.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/install_qt_platform.h"
 #include "platform/qt/x11_find_window.h"
 
 namespace platform::qt {

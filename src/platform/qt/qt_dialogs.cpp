@@ -18,8 +18,14 @@ namespace {
 QPointer<QWidget> dialogOwner;
 }  // namespace
 
-void SetDialogOwner(QWidget* owner) { dialogOwner = owner; }
-QWidget* DialogOwner() { return dialogOwner.data(); }
+void SetDialogOwner(QWidget* owner)
+{
+    dialogOwner = owner;
+}
+QWidget* DialogOwner()
+{
+    return dialogOwner.data();
+}
 
 namespace {
 
@@ -28,7 +34,10 @@ constexpr unsigned kIconBits = 0xF0;
 constexpr unsigned kMbAbortRetryIgnore = 0x2;
 constexpr unsigned kMbRetryCancel = 0x5;
 
-bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool HaveWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 QMessageBox::Icon IconOfFlags(unsigned flags)
 {
@@ -82,8 +91,8 @@ int QtDesktop::ShowMessageBox(const Text& text, const Text& title, unsigned wind
     int answer = WindowsAnswerOf(set.escape, QMessageBox::Ok);
     if (!HaveWidgets()) return answer;
     RunOnUiThreadAndWait([&] {
-        QMessageBox box(IconOfFlags(windowsFlags), QStringFromGbk(title),
-                        QStringFromGbk(text), set.buttons, DialogOwner());
+        QMessageBox box(IconOfFlags(windowsFlags), QStringFromGbk(title), QStringFromGbk(text), set.buttons,
+                        DialogOwner());
         box.setEscapeButton(set.escape);
         // Task-modal or not, the box blocks every window of the program.
         box.setWindowModality(Qt::ApplicationModal);

@@ -36,9 +36,15 @@ void QtDrawingBoard::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, canvas_);
 }
 
-ByteArray QtDrawingBoard::Picture() const { return picture_; }
+ByteArray QtDrawingBoard::Picture() const
+{
+    return picture_;
+}
 
-void QtDrawingBoard::SetPicture(const ByteArray& picture) { picture_ = picture; }
+void QtDrawingBoard::SetPicture(const ByteArray& picture)
+{
+    picture_ = picture;
+}
 
 void QtDrawingBoard::DrawPicture(const ByteArray& picture, int x, int y, int width, int height)
 {

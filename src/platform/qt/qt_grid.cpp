@@ -25,11 +25,11 @@ namespace {
 class GridViewBinder final : public QObject {
 public:
     GridViewBinder(QTableView* view, GridModel* model)
-        : QObject(view), view_(view), model_(model), store_(model->Store()) {
+        : QObject(view), view_(view), model_(model), store_(model->Store())
+    {
         connect(model_, &GridModel::StoreColumnWidthChanged, this,
                 [this](int column) { ApplyWidths(column); });
-        connect(model_, &GridModel::StoreCurrentCellChanged, this,
-                [this] { ApplyCurrentCell(true); });
+        connect(model_, &GridModel::StoreCurrentCellChanged, this, [this] { ApplyCurrentCell(true); });
         connect(model_, &GridModel::StoreSelectionChanged, this, [this] { ApplySelection(); });
         connect(model_, &GridModel::StoreRowsChanged, this, [this] {
             ApplyCurrentCell(false);
@@ -43,16 +43,17 @@ public:
     }
 
 private:
-    QModelIndex StoreIndex(int row, int column) const {
-        if (row < 1 || row - 1 >= model_->rowCount() || column < 0 ||
-            column >= model_->columnCount()) {
+    QModelIndex StoreIndex(int row, int column) const
+    {
+        if (row < 1 || row - 1 >= model_->rowCount() || column < 0 || column >= model_->columnCount()) {
             return QModelIndex();
         }
         return model_->index(row - 1, column);
     }
 
     // Width 0 hides the column.
-    void ApplyWidths(int column) {
+    void ApplyWidths(int column)
+    {
         const int first = column < 0 ? 0 : column;
         const int last = column < 0 ? model_->columnCount() - 1 : column;
         for (int c = first; c <= last && c < model_->columnCount(); ++c) {
@@ -62,7 +63,8 @@ private:
         }
     }
 
-    void ApplyCurrentCell(bool scroll) {
+    void ApplyCurrentCell(bool scroll)
+    {
         if (fromView_) return;
         QScopedValueRollback<bool> applying(applying_, true);
         const QModelIndex index = StoreIndex(store_.CurrentRow(), store_.CurrentColumn());
@@ -74,7 +76,8 @@ private:
         if (scroll) view_->scrollTo(index);
     }
 
-    void ApplySelection() {
+    void ApplySelection()
+    {
         if (fromView_) return;
         QScopedValueRollback<bool> applying(applying_, true);
         const GridStore::Selection selection = store_.SelectedCells();
@@ -84,13 +87,13 @@ private:
             view_->selectionModel()->clearSelection();
             return;
         }
-        view_->selectionModel()->select(QItemSelection(first, last),
-                                        QItemSelectionModel::ClearAndSelect);
+        view_->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
     }
 
     // The user moved the current cell (mouse or keys): the store follows, and
     // its selection becomes that one cell, as the view shows it.
-    void TakeCurrentFromView(const QModelIndex& current) {
+    void TakeCurrentFromView(const QModelIndex& current)
+    {
         if (applying_ || model_->ChangingRows() || !current.isValid()) return;
         QScopedValueRollback<bool> fromView(fromView_, true);
         store_.SetCurrentCell(current.row() + 1, current.column());
@@ -107,7 +110,8 @@ private:
     bool fromView_ = false;
 };
 
-QFont GridFont(const QFont& base) {
+QFont GridFont(const QFont& base)
+{
     QFont font(base);
     font.setFamilies(QStringList{"Noto Sans CJK SC", "Microsoft YaHei", "SimSun"});
     font.setPointSize(10);

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <thread>
 
-
 namespace platform::qt {
 
 // Visual style 1 is the themed look of the program's controls; Fusion is

@@ -43,7 +43,8 @@ void QtDesktop::PlaySoundFile(const Text& path)
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr || path.empty()) return;
     const QString absolute = QFileInfo(QStringFromGbk(path)).absoluteFilePath();
-    QMetaObject::invokeMethod(application, [absolute] { PlayOnUiThread(absolute); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [absolute] { PlayOnUiThread(absolute); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform::qt

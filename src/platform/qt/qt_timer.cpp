@@ -41,8 +41,14 @@ void QtTimer::SetInterval(int milliseconds)
     });
 }
 
-int QtTimer::Interval() const { return interval_.load(); }
+int QtTimer::Interval() const
+{
+    return interval_.load();
+}
 
-void QtTimer::SetTickHandler(std::function<void()> handler) { tickHandler_ = std::move(handler); }
+void QtTimer::SetTickHandler(std::function<void()> handler)
+{
+    tickHandler_ = std::move(handler);
+}
 
 }  // namespace platform::qt

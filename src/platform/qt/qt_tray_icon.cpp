@@ -22,18 +22,15 @@ QSystemTrayIcon::MessageIcon MessageIconOf(BalloonIcon icon)
 
 }  // namespace
 
-QtTrayIcon::QtTrayIcon(QObject* parent)
-    : trayIcon_(new QSystemTrayIcon(parent)), ownsIcon_(parent == nullptr)
-{
-}
+QtTrayIcon::QtTrayIcon(QObject* parent) : trayIcon_(new QSystemTrayIcon(parent)), ownsIcon_(parent == nullptr)
+{}
 
 QtTrayIcon::~QtTrayIcon()
 {
     if (ownsIcon_) delete trayIcon_.data();
 }
 
-void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon icon,
-                           int milliseconds)
+void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds)
 {
     {
         std::lock_guard<std::mutex> guard(state_->mutex);
@@ -95,7 +92,10 @@ void QtTrayIcon::SetIcon(const QIcon& icon)
     RunOnThreadOf(trayIcon, [trayIcon, icon] { trayIcon->setIcon(icon); });
 }
 
-QIcon QtTrayIcon::Icon() const { return trayIcon_ ? trayIcon_->icon() : QIcon(); }
+QIcon QtTrayIcon::Icon() const
+{
+    return trayIcon_ ? trayIcon_->icon() : QIcon();
+}
 
 void QtTrayIcon::Show()
 {
@@ -109,6 +109,9 @@ std::optional<QtTrayIcon::Balloon> QtTrayIcon::LastBalloon() const
     return state_->lastBalloon;
 }
 
-QSystemTrayIcon* QtTrayIcon::Object() const { return trayIcon_.data(); }
+QSystemTrayIcon* QtTrayIcon::Object() const
+{
+    return trayIcon_.data();
+}
 
 }  // namespace platform::qt

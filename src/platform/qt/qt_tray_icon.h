@@ -22,8 +22,7 @@ public:
     QtTrayIcon(const QtTrayIcon&) = delete;
     QtTrayIcon& operator=(const QtTrayIcon&) = delete;
 
-    void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon,
-                     int milliseconds) override;
+    void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds) override;
     void SetTip(const Text& tip) override;
     Text Tip() const override;
     void SetIconBytes(const ByteArray& icoFile) override;

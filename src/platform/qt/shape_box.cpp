@@ -6,8 +6,7 @@ namespace platform::qt {
 
 ShapeBox::ShapeBox(const QColor& line, const QColor& fill, QWidget* parent)
     : QWidget(parent), line_(line), fill_(fill)
-{
-}
+{}
 
 void ShapeBox::paintEvent(QPaintEvent*)
 {

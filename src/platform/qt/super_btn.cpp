@@ -38,7 +38,10 @@ void SuperBtn::SetBackgroundColour(Look look, const QColor& colour)
     update();
 }
 
-QColor SuperBtn::TextColour(Look look) const { return looks_[static_cast<int>(look)].text; }
+QColor SuperBtn::TextColour(Look look) const
+{
+    return looks_[static_cast<int>(look)].text;
+}
 
 QColor SuperBtn::BackgroundColour(Look look) const
 {

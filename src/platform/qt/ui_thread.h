@@ -40,8 +40,7 @@ bool RunOnUiThreadAndWait(Work&& work)
         work();
         return true;
     }
-    return QMetaObject::invokeMethod(application, std::forward<Work>(work),
-                                     Qt::BlockingQueuedConnection);
+    return QMetaObject::invokeMethod(application, std::forward<Work>(work), Qt::BlockingQueuedConnection);
 }
 
 }  // namespace platform::qt

@@ -14,7 +14,10 @@ namespace {
 
 // Windows of other programs may vanish at any moment of the walk; the errors
 // that requests on them raise are ignored instead of ending the process.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 // The error handler is process-wide: one walk at a time swaps it.
 std::mutex& HandlerMutex()
@@ -106,7 +109,8 @@ bool FindBelow(const Search& search, Window start)
         Window parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
-        if (XQueryTree(search.display, window, &root, &parent, &children, &count) != 0 && children != nullptr) {
+        if (XQueryTree(search.display, window, &root, &parent, &children, &count) != 0 &&
+            children != nullptr) {
             // Topmost first, as the stacking order lists them last.
             for (unsigned int i = 0; i < count; ++i) pending.push_back(children[i]);
         }

@@ -77,7 +77,10 @@ MainWindow::~MainWindow()
     超文本浏览框1_ = nullptr;
 }
 
-MainWindow* MainWindow::Current() { return currentWindow; }
+MainWindow* MainWindow::Current()
+{
+    return currentWindow;
+}
 
 void MainWindow::BuildBrowserPane()
 {
@@ -91,8 +94,7 @@ void MainWindow::BuildBrowserPane()
     超文本浏览框1_->setObjectName(QStringLiteral("超文本浏览框1"));
     超文本浏览框1_->setGeometry(kBrowserPanePlace);
     超文本浏览框1_->setZoomFactor(kMediumTextZoom);
-    超文本浏览框1_->setUrl(
-        QUrl(platform::qt::QStringFromGbk(EndpointAddress(EndpointRole::MemberHome))));
+    超文本浏览框1_->setUrl(QUrl(platform::qt::QStringFromGbk(EndpointAddress(EndpointRole::MemberHome))));
 }
 
 void MainWindow::BuildOrderGrid()
@@ -116,7 +118,7 @@ void MainWindow::PlaceStatusBar()
 {
     if (状态条1_ == nullptr) return;
     状态条1_->setGeometry(0, height() - platform::qt::QtStatusBar::kHeight, width(),
-                         platform::qt::QtStatusBar::kHeight);
+                          platform::qt::QtStatusBar::kHeight);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -32,7 +32,7 @@ void MainWindow::BuildMenus()
     systemMenu_ = MakeMenu(this, texts::kSystemMenu,
                            {&texts::kSendLogisticsInfo, nullptr, &texts::kCopyOrderNumber, nullptr,
                             &texts::kCopyBuyerName, nullptr, &texts::kShowParcelInfo});
-    trayMenu_ = MakeMenu(this, texts::kTrayMenu,
-                         {&texts::kShowWindow, nullptr, &texts::kMaintainCodes, nullptr,
-                          &texts::kExitProgram});
+    trayMenu_ =
+        MakeMenu(this, texts::kTrayMenu,
+                 {&texts::kShowWindow, nullptr, &texts::kMaintainCodes, nullptr, &texts::kExitProgram});
 }

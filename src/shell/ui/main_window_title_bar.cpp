@@ -72,7 +72,7 @@ void MainWindow::BuildTitleBar()
     标签1_ = MakeLabel<platform::qt::QtLabel>(外形框1_, "标签1", QRect(64, 32, 288, 24), QString());
     标签1_->setFont(LabelFont(font().family(), 14, false));
     标签3_ = MakeLabel<platform::qt::QtLabel>(外形框1_, "标签3", QRect(664, 31, 48, 24),
-                      QStringFromGbk(texts::kOrderNumberLabel));
+                                              QStringFromGbk(texts::kOrderNumberLabel));
     标签3_->setFont(LabelFont(font().family(), 13, false));
     标签3_->hide();
 
@@ -81,8 +81,8 @@ void MainWindow::BuildTitleBar()
     编辑框1_->setGeometry(720, 31, 200, 24);
     编辑框1_->hide();
 
-    超级按钮3_ = MakeButton(外形框1_, "超级按钮3", QRect(928, 31, 72, 24),
-                            QStringFromGbk(texts::kFindOrderCaption));
+    超级按钮3_ =
+        MakeButton(外形框1_, "超级按钮3", QRect(928, 31, 72, 24), QStringFromGbk(texts::kFindOrderCaption));
     QFont searchFont = SuperBtn::CaptionFont();
     searchFont.setPixelSize(13);
     超级按钮3_->setFont(searchFont);
@@ -96,8 +96,8 @@ void MainWindow::BuildTitleBar()
     超级按钮2_->SetLook(SuperBtn::Look::MouseOver, kWhite, QColor(0, 136, 255));
     超级按钮2_->SetLook(SuperBtn::Look::Focus, kWhite, QColor(128, 128, 255));
 
-    超级按钮1_ = MakeButton(外形框1_, "超级按钮1", QRect(1112, 1, 72, 28),
-                            QStringFromGbk(texts::kCloseCaption));
+    超级按钮1_ =
+        MakeButton(外形框1_, "超级按钮1", QRect(1112, 1, 72, 28), QStringFromGbk(texts::kCloseCaption));
     超级按钮1_->SetLook(SuperBtn::Look::Normal, kWhite, QColor(128, 0, 0));
     超级按钮1_->SetLook(SuperBtn::Look::MouseOver, kWhite, QColor(255, 0, 0));
     超级按钮1_->SetLook(SuperBtn::Look::Focus, kWhite, QColor(128, 0, 0));

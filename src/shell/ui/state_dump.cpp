@@ -22,13 +22,13 @@
 #include "common/program_values.h"
 #include "platform/atomic_file.h"
 #include "platform/grid_store.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_status_bar.h"
-#include "platform/qt/super_btn.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_tray_icon.h"
+#include "platform/qt/super_btn.h"
 #include "platform/window_controls.h"
 #include "shell/ui/main_window.h"
 
@@ -47,7 +47,10 @@ QByteArray lastWritten;
 // learns of states that did not last until its next look.
 QJsonArray history;
 
-bool Shown(const QWidget* widget) { return widget != nullptr && !widget->isHidden(); }
+bool Shown(const QWidget* widget)
+{
+    return widget != nullptr && !widget->isHidden();
+}
 
 // Later children of the window are in front of earlier ones.
 bool PaneInFrontOfGrid(const MainWindow& window)
@@ -105,14 +108,13 @@ QByteArray StateOf(const MainWindow& window)
     state["pid"] = static_cast<qint64>(getpid());
     state["caption"] = window.windowTitle();
     const QRect place = window.frameGeometry();
-    state["geometry"] = QJsonObject{{"x", place.x()}, {"y", place.y()}, {"width", place.width()},
-                                    {"height", place.height()}};
+    state["geometry"] =
+        QJsonObject{{"x", place.x()}, {"y", place.y()}, {"width", place.width()}, {"height", place.height()}};
     state["label1"] = window.标签1()->text();
     state["status0"] = QStringFromGbk(window.状态条1()->PartText(0));
     state["status1"] = QStringFromGbk(window.状态条1()->PartText(1));
     state["trayTip"] = QStringFromGbk(window.托盘图标1()->Tip());
-    state["windowIconBytes"] =
-        static_cast<qint64>(window.IconBytes().size());
+    state["windowIconBytes"] = static_cast<qint64>(window.IconBytes().size());
     state["avatarShown"] = !window.图片框1()->pixmap().isNull();
     state["sellerNick"] = QStringFromGbk(sellerNick);
     state["paneVisible"] = Shown(window.超文本浏览框1());
@@ -128,7 +130,8 @@ QByteArray StateOf(const MainWindow& window)
     const QJsonArray rows = GridRows();
     state["rowCount"] = rows.size();
     int traced = 0;
-    for (const QJsonValue& row : rows) traced += row.toObject()["cells"].toArray().at(4).toString().isEmpty() ? 0 : 1;
+    for (const QJsonValue& row : rows)
+        traced += row.toObject()["cells"].toArray().at(4).toString().isEmpty() ? 0 : 1;
     state["tracedRows"] = traced;
     state["rows"] = rows;
     return QJsonDocument(state).toJson(QJsonDocument::Compact) + '\n';
@@ -141,8 +144,8 @@ void WriteState(const MainWindow& window)
     // Replaced as a whole, so a reader never sees half a state; a failed
     // write is tried again at the next beat.
     const std::string path = QFile::encodeName(dumpFile).toStdString();
-    if (!platform::ReplaceFileAtomically(path, std::string_view(state.constData(), static_cast<size_t>(state.size())),
-                                         0666)) {
+    if (!platform::ReplaceFileAtomically(
+            path, std::string_view(state.constData(), static_cast<size_t>(state.size())), 0666)) {
         return;
     }
     lastWritten = state;
