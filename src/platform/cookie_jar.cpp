@@ -498,7 +498,7 @@ namespace {
 Cookie InStoreForm(Cookie cookie)
 {
     cookie.domain = LowerAscii(cookie.domain);
-    while (StartsWith(cookie.domain, ".")) cookie.domain.erase(0, 1);
+    cookie.domain.erase(0, cookie.domain.find_first_not_of('.'));
     if (cookie.path.empty()) cookie.path = "/";
     return cookie;
 }
