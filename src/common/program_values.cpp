@@ -22,3 +22,4 @@ platform::TextControl* 标签3 = nullptr;
 platform::TextControl* 编辑框1 = nullptr;
 platform::Control* 超级按钮3 = nullptr;
 platform::DrawingBoard* 画板1 = nullptr;
+platform::PopupMenu* systemMenu = nullptr;

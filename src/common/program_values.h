@@ -48,3 +48,4 @@ extern platform::TextControl* 标签3;          // "订单号", the order search
 extern platform::TextControl* 编辑框1;        // the order number to look for
 extern platform::Control* 超级按钮3;          // "查找订单"
 extern platform::DrawingBoard* 画板1;         // canvas of the window icon
+extern platform::PopupMenu* systemMenu;       // the popup menu "系统", the grid's context menu

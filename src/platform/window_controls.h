@@ -70,4 +70,13 @@ public:
     virtual ByteArray IconBytes() const = 0;
 };
 
+// A popup menu whose items the window wires to their commands.
+class PopupMenu {
+public:
+    virtual ~PopupMenu() = default;
+    // Opens the menu at the mouse position and returns at once; the chosen
+    // item's command runs later from the message loop.
+    virtual void PopUpAtCursor() = 0;
+};
+
 }  // namespace platform

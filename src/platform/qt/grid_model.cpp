@@ -51,6 +51,18 @@ int GridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : columns_;
 }
 
+namespace {
+
+// Perceived brightness below about half: the light status colours (light
+// blue, green, silver) keep black text.
+bool IsDark(const QColor& colour)
+{
+    constexpr int kDarkBelow = 135;
+    return (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000 < kDarkBelow;
+}
+
+}  // namespace
+
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return QVariant();
@@ -60,6 +72,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (const auto colour = store_.Background(row, index.column())) {
             return QBrush(QColorOf(*colour));
+        }
+        return QVariant();
+    case Qt::ForegroundRole:
+        // White text on the dark status colours (blue, teal, grey, red), so
+        // that it stays readable; the backgrounds stay exactly as set.
+        if (const auto colour = store_.Background(row, index.column()); colour && IsDark(QColorOf(*colour))) {
+            return QBrush(Qt::white);
         }
         return QVariant();
     default: return QVariant();

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_controls.h"
 
 #include <QByteArray>
+#include <QCursor>
 #include <QPixmap>
 
 #include "platform/qt/qt_text.h"
@@ -54,6 +55,11 @@ void QtFormWindow::SetIconBytes(const ByteArray& icoFile)
 ByteArray QtFormWindow::IconBytes() const
 {
     return iconBytes_;
+}
+
+void QtPopupMenu::PopUpAtCursor()
+{
+    popup(QCursor::pos());
 }
 
 }  // namespace platform::qt

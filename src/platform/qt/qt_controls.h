@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWidget>
 
 #include "platform/qt/qt_text.h"
@@ -56,6 +57,13 @@ public:
 
 private:
     ByteArray iconBytes_;
+};
+
+// A popup menu on a QMenu.
+class QtPopupMenu : public QMenu, public platform::PopupMenu {
+public:
+    using QMenu::QMenu;
+    void PopUpAtCursor() override;
 };
 
 }  // namespace platform::qt

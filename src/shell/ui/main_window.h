@@ -58,8 +58,8 @@ public:
     platform::qt::QtTrayIcon* 托盘图标1() const { return 托盘图标1_.get(); }
 
     // The popup menus "系统" (the grid's context menu) and "托盘" (the tray's).
-    QMenu* SystemMenu() const { return systemMenu_; }
-    QMenu* TrayMenu() const { return trayMenu_; }
+    platform::qt::QtPopupMenu* SystemMenu() const { return systemMenu_; }
+    platform::qt::QtPopupMenu* TrayMenu() const { return trayMenu_; }
 
     // The browser pane's own profile (off the record: nothing is kept on disk).
     QWebEngineProfile* BrowserProfile() const { return browserProfile_; }
@@ -93,8 +93,8 @@ private:
     platform::qt::SuperBtn* 超级按钮1_ = nullptr;
     platform::qt::QtDrawingBoard* 画板1_ = nullptr;
     platform::qt::QtStatusBar* 状态条1_ = nullptr;
-    QMenu* systemMenu_ = nullptr;
-    QMenu* trayMenu_ = nullptr;
+    platform::qt::QtPopupMenu* systemMenu_ = nullptr;
+    platform::qt::QtPopupMenu* trayMenu_ = nullptr;
     std::unique_ptr<platform::qt::QtTimer> 时钟1_;
     std::unique_ptr<platform::qt::QtTimer> 时钟2_;
     std::unique_ptr<platform::qt::QtTrayIcon> 托盘图标1_;

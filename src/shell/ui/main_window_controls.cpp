@@ -1,5 +1,6 @@
 #include "shell/ui/main_window_controls.h"
 
+#include "actions/grid_commands.h"
 #include "common/program_values.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/qt_browser_pane.h"
@@ -34,6 +35,7 @@ void ForEachControl(MainWindow& window, Visit&& visit)
     visit(编辑框1, static_cast<platform::TextControl*>(window.编辑框1()));
     visit(超级按钮3, static_cast<platform::Control*>(window.超级按钮3()));
     visit(画板1, static_cast<platform::DrawingBoard*>(window.画板1()));
+    visit(systemMenu, static_cast<platform::PopupMenu*>(window.SystemMenu()));
 }
 
 }  // namespace
@@ -44,6 +46,12 @@ void PublishWindowControls(MainWindow& window)
     platform::qt::SetDialogOwner(&window);
     ConnectLoginPageDriver(*window.超文本浏览框1());
     window.时钟1()->SetTickHandler(&OnRefreshTimer);
+    window.时钟2()->SetTickHandler(&OnContextMenuTimer);
+    window.高级表格1()->OnRightButtonUp = &OnGridRightButtonUp;
+    window.高级表格1()->OnDoubleClick = &OnGridDoubleClick;
+    // Enter in the search box searches as the button does.
+    QObject::connect(window.超级按钮3(), &QPushButton::clicked, &window, [] { FindOrder(); });
+    QObject::connect(window.编辑框1(), &QLineEdit::returnPressed, &window, [] { FindOrder(); });
     StartStateDumpIfAsked(window);
 }
 

@@ -1,6 +1,13 @@
-// The main window's popup menus.
+// The main window's popup menus and the commands of their items.
 #include <QMenu>
 
+#include <functional>
+#include <utility>
+
+#include "actions/buyer_notification.h"
+#include "actions/grid_commands.h"
+#include "actions/ui/logistics_info_window.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_text.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/main_window.h"
@@ -9,30 +16,44 @@ namespace {
 
 using platform::qt::QStringFromGbk;
 
-// A popup menu named and titled `title`; a null item stands for a separator.
-QMenu* MakeMenu(QWidget* parent, const platform::Text& title,
-                std::initializer_list<const platform::Text*> items)
+// An item's caption and its command; a null caption stands for a separator.
+using MenuItem = std::pair<const platform::Text*, void (*)()>;
+
+// A popup menu named and titled `title`.
+platform::qt::QtPopupMenu* MakeMenu(QWidget* parent, const platform::Text& title,
+                                    std::initializer_list<MenuItem> items)
 {
-    auto* menu = new QMenu(QStringFromGbk(title), parent);
+    auto* menu = new platform::qt::QtPopupMenu(QStringFromGbk(title), parent);
     menu->setObjectName(QStringFromGbk(title));
-    for (const platform::Text* item : items) {
-        if (item == nullptr) {
+    for (const auto& [caption, command] : items) {
+        if (caption == nullptr) {
             menu->addSeparator();
-        } else {
-            menu->addAction(QStringFromGbk(*item));
+            continue;
         }
+        QAction* action = menu->addAction(QStringFromGbk(*caption));
+        if (command != nullptr) QObject::connect(action, &QAction::triggered, menu, [command] { command(); });
     }
     return menu;
 }
+
+constexpr MenuItem kSeparator{nullptr, nullptr};
 
 }  // namespace
 
 void MainWindow::BuildMenus()
 {
     systemMenu_ = MakeMenu(this, texts::kSystemMenu,
-                           {&texts::kSendLogisticsInfo, nullptr, &texts::kCopyOrderNumber, nullptr,
-                            &texts::kCopyBuyerName, nullptr, &texts::kShowParcelInfo});
-    trayMenu_ =
-        MakeMenu(this, texts::kTrayMenu,
-                 {&texts::kShowWindow, nullptr, &texts::kMaintainCodes, nullptr, &texts::kExitProgram});
+                           {{&texts::kSendLogisticsInfo, &SendLogisticsInfoToBuyer},
+                            kSeparator,
+                            {&texts::kCopyOrderNumber, &CopyOrderNumber},
+                            kSeparator,
+                            {&texts::kCopyBuyerName, &CopyBuyerName},
+                            kSeparator,
+                            {&texts::kShowParcelInfo, &ShowLogisticsInfo}});
+    trayMenu_ = MakeMenu(this, texts::kTrayMenu,
+                         {{&texts::kShowWindow, nullptr},
+                          kSeparator,
+                          {&texts::kMaintainCodes, nullptr},
+                          kSeparator,
+                          {&texts::kExitProgram, nullptr}});
 }

@@ -1,0 +1,49 @@
+#include "actions/buyer_notification.h"
+
+#include "actions/actions_texts.h"
+#include "actions/buyer_message.h"
+#include "actions/grid_commands.h"
+#include "common/program_values.h"
+#include "platform/clipboard.h"
+#include "platform/find_window.h"
+#include "platform/messages.h"
+
+int imWindowWaitLimitMs = 120000;
+
+namespace {
+
+constexpr int kImWindowPollMs = 500;
+
+bool ImReceptionWindowExists()
+{
+    return platform::TopLevelWindowExists(texts::kImReceptionWindowClass,
+                                          sellerNick + texts::kImReceptionTitleSuffix);
+}
+
+}  // namespace
+
+void SendLogisticsInfoToBuyer()
+{
+    if (高级表格1 == nullptr) return;
+    platform::SetClipboardText(platform::Text());
+    const OrderOfRow order = ResolveOrderOfRow(高级表格1->CurrentRow());
+
+    if (超文本浏览框1 != nullptr) imBrowserPane = 超文本浏览框1->MakeCopy();
+
+    // The row's own parcel: a continuation row reports its own waybill.
+    const int row = 高级表格1->CurrentRow();
+    platform::SetClipboardText(BuyerMessage(order.orderNumber, 高级表格1->Cell(row, 3),
+                                            高级表格1->Cell(row, 5), 高级表格1->Cell(row, 6)));
+
+    if (imBrowserPane) imBrowserPane->Navigate(ImContactAddress(order.buyer, sellerNick));
+    if (状态条1 != nullptr) 状态条1->SetPartText(1, BuyerMessageCopiedStatus(order.buyer));
+    platform::ProcessPendingMessages();
+
+    // Window messages keep being handled while it waits; it gives up after
+    // its limit rather than waiting for a client that never comes up.
+    for (int waited = 0; waited < imWindowWaitLimitMs;) {
+        platform::WaitWhileProcessing(kImWindowPollMs);
+        waited += kImWindowPollMs;
+        if (ImReceptionWindowExists()) return;
+    }
+}

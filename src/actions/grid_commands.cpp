@@ -1,0 +1,85 @@
+#include "actions/grid_commands.h"
+
+#include "actions/actions_texts.h"
+#include "actions/buyer_notification.h"
+#include "common/program_values.h"
+#include "platform/clipboard.h"
+
+namespace {
+
+constexpr int kContextMenuDelayMs = 1;
+constexpr int kLastSelectedColumn = 4;
+
+int CurrentRow()
+{
+    return 高级表格1 != nullptr ? 高级表格1->CurrentRow() : -1;
+}
+
+void ShowStatus(const platform::Text& message)
+{
+    if (状态条1 != nullptr) 状态条1->SetPartText(1, message);
+}
+
+// Clipboard first; the message is shown whether or not the clipboard took it.
+void CopyWithStatus(const platform::Text& text, const platform::Text& label)
+{
+    platform::SetClipboardText(text);
+    ShowStatus(label + text + texts::kAlreadyCopiedSuffix);
+}
+
+}  // namespace
+
+OrderOfRow ResolveOrderOfRow(int row)
+{
+    OrderOfRow order;
+    if (高级表格1 == nullptr) return order;
+    for (;;) {
+        order.orderNumber = 高级表格1->Cell(row, 0);
+        order.buyer = 高级表格1->Cell(row, 1);
+        --row;
+        if (order.buyer != texts::kSameBuyerMarker || row <= 0) return order;
+    }
+}
+
+void OnGridRightButtonUp()
+{
+    if (时钟2 != nullptr) 时钟2->SetInterval(kContextMenuDelayMs);
+    if (高级表格1 != nullptr) 高级表格1->SetCurrentCell(CurrentRow(), 0);
+}
+
+void OnContextMenuTimer()
+{
+    if (时钟2 != nullptr) 时钟2->SetInterval(0);
+    if (高级表格1 == nullptr) return;
+    const int row = CurrentRow();
+    高级表格1->SelectCells(row, 0, kLastSelectedColumn);
+    高级表格1->SetCurrentCell(row, 0);
+    if (CurrentRow() > -1 && systemMenu != nullptr) systemMenu->PopUpAtCursor();
+}
+
+void CopyOrderNumber()
+{
+    CopyWithStatus(ResolveOrderOfRow(CurrentRow()).orderNumber, texts::kOrderNumberFullLabel);
+}
+
+void CopyBuyerName()
+{
+    CopyWithStatus(ResolveOrderOfRow(CurrentRow()).buyer, texts::kBuyerNameCopiedLabel);
+}
+
+void OnGridDoubleClick()
+{
+    if (CurrentRow() > -1) SendLogisticsInfoToBuyer();
+}
+
+void FindOrder()
+{
+    if (高级表格1 == nullptr || 编辑框1 == nullptr) return;
+    const int rowCount = 高级表格1->RowCount();
+    for (int row = 1; row < rowCount; ++row) {
+        if (高级表格1->Cell(row, 0) == 编辑框1->GetText()) {
+            高级表格1->SetCurrentCell(row, 0);
+            return;
+        }
+    }
+}

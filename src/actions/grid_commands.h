@@ -1,0 +1,36 @@
+#pragma once
+// The per-order commands of the order grid 高级表格1: its context menu "系统"
+// (opened one tick of 时钟2 after the right button is released), the two
+// copy commands, the double-click and the order search of 编辑框1 and
+// 超级按钮3. Every command works on the grid's current row and runs on the
+// user-interface thread.
+#include "platform/text.h"
+
+struct OrderOfRow {
+    platform::Text orderNumber;
+    platform::Text buyer;
+};
+
+// The order number and buyer of the order that grid row `row` belongs to:
+// read from the row itself, or, on a continuation row ("同上" in column 1),
+// from the nearest row above whose column 1 is not "同上", never above row 1.
+OrderOfRow ResolveOrderOfRow(int row);
+
+// Right button released over the grid: arms 时钟2 (1 ms) and makes column 0
+// of the current row the current cell.
+void OnGridRightButtonUp();
+// First tick of 时钟2: stops it, selects columns 0 to 4 of the current row,
+// makes column 0 current and, when there is a current row, opens "系统".
+void OnContextMenuTimer();
+
+// "复制订单编号" and "复制买家名称": the current row's order number or buyer on
+// the clipboard, and a status message.
+void CopyOrderNumber();
+void CopyBuyerName();
+
+// Double-click: the send command, when there is a current row.
+void OnGridDoubleClick();
+
+// The order search: the first data row whose column 0 equals the text of
+// 编辑框1 exactly becomes current (column 0); no match changes nothing.
+void FindOrder();

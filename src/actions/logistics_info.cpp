@@ -1,0 +1,38 @@
+#include "actions/logistics_info.h"
+
+#include "actions/actions_texts.h"
+#include "actions/logistics_info_text.h"
+#include "common/program_values.h"
+#include "platform/clipboard.h"
+#include "web/endpoints.h"
+#include "web/fetch_page.h"
+
+namespace {
+
+void ShowStatus(const platform::Text& message)
+{
+    if (状态条1 != nullptr) 状态条1->SetPartText(1, message);
+}
+
+}  // namespace
+
+platform::Text LogisticsInfoOfCurrentRow()
+{
+    const int row = 高级表格1 != nullptr ? 高级表格1->CurrentRow() : -1;
+    if (row < 0) return LogisticsInfoText(platform::Text(), platform::Text());
+    const platform::Text logisticsNumber = 高级表格1->Cell(row, 2);
+    const platform::Text reply =
+        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
+    return LogisticsInfoText(reply, 高级表格1->Cell(row, 0));
+}
+
+void CopyAllLogisticsInfo(const platform::Text& text)
+{
+    platform::SetClipboardText(text);
+    ShowStatus(texts::kAllTraceInfoCopied);
+}
+
+void OnLogisticsInfoDestroying()
+{
+    ShowStatus(texts::kDorvanWelcomeGreeting);
+}
