@@ -77,10 +77,11 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts, dropping input that has no equivalent: `skipInvalid` says how
-    // many bytes an unconvertible sequence at position i occupies.
+    // Converts, putting `replacement` (may be empty: dropped) in place of
+    // input that has no equivalent: `skipInvalid` says how many bytes an
+    // unconvertible sequence at position i occupies.
     template <typename SkipFn>
-    std::string Convert(std::string_view input, SkipFn skipInvalid)
+    std::string Convert(std::string_view input, SkipFn skipInvalid, std::string_view replacement = {})
     {
         std::string out;
         if (handle_ == reinterpret_cast<iconv_t>(-1) || input.empty()) return out;
@@ -96,7 +97,8 @@ public:
             out.append(buffer, static_cast<size_t>(outPtr - buffer));
             if (result != static_cast<size_t>(-1)) continue;
             if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL: drop the offending sequence and go on.
+            // EILSEQ or EINVAL: replace the offending sequence and go on.
+            out.append(replacement);
             size_t position = input.size() - inLeft;
             size_t skip = skipInvalid(input, position);
             if (skip > inLeft) skip = inLeft;
@@ -133,6 +135,13 @@ std::string Utf8FromGbk(std::string_view gbk)
 {
     thread_local Converter converter("UTF-8", "CP936");
     return converter.Convert(gbk, [](std::string_view s, size_t i) { return UnitLength(s, i); });
+}
+
+std::string Utf8FromGbkMarkingInvalid(std::string_view gbk)
+{
+    thread_local Converter converter("UTF-8", "CP936");
+    return converter.Convert(
+        gbk, [](std::string_view, size_t) { return size_t{1}; }, "?");
 }
 
 int Find(std::string_view text, std::string_view what, int start)

@@ -17,6 +17,9 @@ using ByteArray = std::string;  // raw bytes, may hold zero bytes
 // converts). Bytes that do not convert are dropped; no call ever throws.
 Text GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);
+// As Utf8FromGbk, but every byte that does not begin a valid character
+// becomes one "?", as the system's own conversion writes its replacement.
+std::string Utf8FromGbkMarkingInvalid(std::string_view gbk);
 
 // First occurrence of `what` at or after byte position `start` (1-based), or
 // -1. An empty `what`, a start beyond the text or an empty text give -1.
