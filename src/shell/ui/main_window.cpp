@@ -72,8 +72,10 @@ MainWindow::~MainWindow()
     WithdrawWindowControls(*this);
     if (currentWindow == this) currentWindow = nullptr;
 
-    // The pane and its page go before the profile they use.
-    delete 超文本浏览框1_;
+    // The panes and their pages go before the profile they use: the pane
+    // and the copies the send command made of it (siblings made after the
+    // profile, which Qt would otherwise delete after it).
+    for (auto* pane : findChildren<platform::qt::QtBrowserPane*>(Qt::FindDirectChildrenOnly)) delete pane;
     超文本浏览框1_ = nullptr;
 }
 
