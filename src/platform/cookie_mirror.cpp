@@ -1,0 +1,149 @@
+// The bookkeeping of the mirror between the cookie store and the browser
+// pane's own store: what the pane has been told (and whose echo is still to
+// come), the changes the pane reports, and the change listener that carries
+// the store's changes to the pane.
+#include <algorithm>
+
+#include "platform/cookie_store.h"
+
+namespace platform {
+namespace cookie_store {
+
+void Store::Synchronise()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (SynchroniseLocked()) SaveLocked();
+}
+
+void Store::PaneAdded(const Cookie& c)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (TakeEcho(toldAdded_, c)) return;
+    if (IsExpired(c, Now())) {
+        DropLocked({c}, false, false);
+    } else {
+        PutLocked(c, false);
+    }
+}
+
+void Store::PaneRemoved(const Cookie& c)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (TakeEcho(toldRemoved_, c)) return;
+    if (Waiting(toldAdded_, c) != nullptr) return;
+    DropLocked({c}, false, true);
+}
+
+int Store::SetListener(CookieChangeListener listener)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    listener_ = std::move(listener);
+    return ++listenerToken_;
+}
+
+void Store::RemoveListener(int token)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (token == listenerToken_) listener_ = nullptr;
+}
+
+void Store::NoteTold(ToldList& told, const Cookie& c)
+{
+    told[KeyOf(c)].push_back({c, Now()});
+}
+
+std::vector<Store::Told>* Store::Waiting(ToldList& told, const Cookie& c)
+{
+    auto entry = told.find(KeyOf(c));
+    if (entry == told.end()) return nullptr;
+    const long long now = Now();
+    std::vector<Told>& list = entry->second;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Told& t) { return now - t.at > kEchoWait; }),
+        list.end());
+    if (!list.empty()) return &list;
+    told.erase(entry);
+    return nullptr;
+}
+
+bool Store::TakeEcho(ToldList& told, const Cookie& c)
+{
+    std::vector<Told>* waiting = Waiting(told, c);
+    if (waiting == nullptr) return false;
+    std::vector<Told>& list = *waiting;
+    auto match = std::find_if(list.begin(), list.end(), [&](const Told& t) {
+        return t.cookie.value == c.value && t.cookie.httpOnly == c.httpOnly && t.cookie.secure == c.secure;
+    });
+    bool echo = match != list.end();
+    if (echo) list.erase(list.begin(), match + 1);
+    if (list.empty()) told.erase(KeyOf(c));
+    return echo;
+}
+
+bool Store::SynchroniseLocked()
+{
+    std::map<CookieKey, Cookie> now;
+    for (Cookie& c : ListLocked()) now[KeyOf(c)] = std::move(c);
+    std::vector<Cookie> added;
+    std::vector<Cookie> removed;
+    for (const auto& [key, c] : now) {
+        auto old = known_.find(key);
+        if (old == known_.end() || !SameCookie(old->second, c)) added.push_back(c);
+    }
+    for (const auto& [key, c] : known_) {
+        if (now.find(key) == now.end()) removed.push_back(c);
+    }
+    if (added.empty() && removed.empty()) return false;
+    known_ = std::move(now);
+    Tell(added, removed);
+    return true;
+}
+
+void Store::Tell(const std::vector<Cookie>& added, const std::vector<Cookie>& removed)
+{
+    if (!listener_) return;
+    for (const Cookie& c : added) NoteTold(toldAdded_, c);
+    for (const Cookie& c : removed) NoteTold(toldRemoved_, c);
+    try {
+        listener_(added, removed);
+    } catch (...) {
+    }
+}
+
+}  // namespace cookie_store
+
+namespace {
+
+// A cookie as the pane reports it, in the store's form: lower-case domain
+// without leading dots, and a path.
+Cookie InStoreForm(Cookie cookie)
+{
+    cookie.domain = LowerAscii(cookie.domain);
+    cookie.domain.erase(0, cookie.domain.find_first_not_of('.'));
+    if (cookie.path.empty()) cookie.path.push_back('/');
+    return cookie;
+}
+
+}  // namespace
+
+int SetCookieChangeListener(CookieChangeListener listener)
+{
+    return cookie_store::TheStore().SetListener(std::move(listener));
+}
+
+void RemoveCookieChangeListener(int token)
+{
+    cookie_store::TheStore().RemoveListener(token);
+}
+
+void MirrorCookieAdded(const Cookie& cookie)
+{
+    cookie_store::TheStore().PaneAdded(InStoreForm(cookie));
+}
+
+void MirrorCookieRemoved(const Cookie& cookie)
+{
+    cookie_store::TheStore().PaneRemoved(InStoreForm(cookie));
+}
+
+}  // namespace platform

@@ -1,0 +1,136 @@
+#pragma once
+// The shared cookie store behind platform/cookie_jar.h and
+// platform/cookie_jar_curl.h, for the files of src/platform/ that implement
+// them; nothing outside this folder includes it. libcurl keeps the cookies
+// and sends and stores them in every exchange; the store adds the per-user
+// file and the bookkeeping that tells the browser pane's mirror what changed.
+//
+// The class's member functions are defined in the file of their job:
+//   cookie_store.cpp       the store itself over libcurl's share interface
+//   cookie_store_file.cpp  loading and saving the per-user file
+//   cookie_mirror.cpp      what the pane was told and what it reported
+//   cookie_jar.cpp         the observer of the cookie writes
+#include <curl/curl.h>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/cookie_jar.h"
+
+namespace platform::cookie_store {
+
+using CookieKey = std::tuple<Text, bool, Text, Text>;  // domain, hostOnly, path, name
+
+CookieKey KeyOf(const Cookie& c);
+long long Now();
+bool IsExpired(const Cookie& c, long long now);
+
+// The file the store starts with (see CookieStoreFile in cookie_jar.h).
+std::string DefaultStoreFile();
+
+class Store {
+public:
+    Store();
+
+    bool Ready() const { return share_ != nullptr && control_ != nullptr; }
+
+    void Attach(CURL* easy);
+    std::vector<Cookie> List();
+
+    // Brings the mirror up to date with what exchanges have stored.
+    void Synchronise();
+
+    void SwitchFile(const std::string& path);
+    std::string File();
+
+    void Put(const Cookie& c);
+    void Drop(const std::vector<Cookie>& cookies);
+
+    // A cookie the browser pane has gained: either the pane's echo of a
+    // change the store told it of, which must not set the store back to that
+    // value when exchanges have moved on since, or a change of its own.
+    void PaneAdded(const Cookie& c);
+
+    // A cookie the browser pane has lost: the echo of a removal the store
+    // told it of, the old value of a cookie the store has just told it to
+    // overwrite, or a removal of its own. Only the last counts, and only
+    // while the store still holds that value.
+    void PaneRemoved(const Cookie& c);
+
+    int SetListener(CookieChangeListener listener);
+    void RemoveListener(int token);
+
+    void SetWriteObserver(std::function<void(const Text&, const Text&, const Text&)> observer);
+    void ObserveWrite(const Text& url, const Text& name, const Text& data);
+
+private:
+    static void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* self);
+    static void UnlockShare(CURL*, curl_lock_data data, void* self);
+
+    void Inject(const Text& line);
+    void PutLocked(Cookie c, bool tellListener);
+    void DropLocked(const std::vector<Cookie>& cookies, bool tellListener, bool onlyIfSameValue);
+
+    // Changes told to the pane whose echo has not come back yet. An echo
+    // normally comes within moments; one that never comes (a cookie the pane
+    // refused) is forgotten after a while.
+    struct Told {
+        Cookie cookie;
+        long long at;
+    };
+    using ToldList = std::map<CookieKey, std::vector<Told>>;
+    static constexpr long long kEchoWait = 30;
+
+    void NoteTold(ToldList& told, const Cookie& c);
+
+    // The changes of `c`'s cookie told to the pane and still waiting for
+    // their echo; null when there are none.
+    static std::vector<Told>* Waiting(ToldList& told, const Cookie& c);
+
+    // True when `c` is the echo of a change told to the pane; that change
+    // and any older ones of the same cookie are then settled.
+    static bool TakeEcho(ToldList& told, const Cookie& c);
+
+    std::vector<Cookie> ListLocked();
+
+    // Compares libcurl's cookies with the last state the mirror was told of;
+    // tells the differences. True when anything changed.
+    bool SynchroniseLocked();
+
+    void Tell(const std::vector<Cookie>& added, const std::vector<Cookie>& removed);
+
+    void LoadFile();
+
+    // Writes the store to its file, replaced as a whole so that a reader
+    // never sees half a file. The file holds sign-ins: only the user may
+    // read it.
+    void SaveLocked();
+
+    static constexpr size_t kLockCount = CURL_LOCK_DATA_LAST;
+    std::array<std::mutex, kLockCount> shareLocks_;
+    CURLSH* share_ = nullptr;
+    CURL* control_ = nullptr;  // injects and lists cookies; used under mutex_
+
+    std::mutex mutex_;
+    std::string filePath_;
+    std::map<CookieKey, Cookie> known_;  // what the mirror has last been told
+    ToldList toldAdded_;
+    ToldList toldRemoved_;
+    CookieChangeListener listener_;
+    int listenerToken_ = 0;
+
+    std::mutex observerMutex_;
+    std::function<void(const Text&, const Text&, const Text&)> writeObserver_;
+};
+
+// Never destroyed: worker threads still running at the end of the program
+// may be inside an exchange.
+Store& TheStore();
+
+}  // namespace platform::cookie_store
