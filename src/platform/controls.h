@@ -3,6 +3,7 @@
 // lookups, commands) talk to. The Qt layer implements them on real widgets;
 // tests may put simple stand-ins in their place.
 #include <cstdint>
+#include <functional>
 
 #include "platform/text.h"
 
@@ -36,6 +37,14 @@ public:
     virtual Text Tip() const = 0;
     // Icon as the bytes of a Windows .ico file.
     virtual void SetIconBytes(const ByteArray& icoFile) = 0;
+    // False on a desktop without a notification area: the icon, and a
+    // window hidden to it, cannot be seen there.
+    virtual bool NotificationAreaExists() const = 0;
+
+    // The left or the right mouse button released over the icon; run on the
+    // user-interface thread.
+    std::function<void()> OnLeftButtonUp;
+    std::function<void()> OnRightButtonUp;
 };
 
 }  // namespace platform

@@ -61,6 +61,11 @@ public:
 class FormWindow {
 public:
     virtual ~FormWindow() = default;
+    // Shown on the screen (and in the task bar) or hidden from both.
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    // Minimised to the task bar.
+    virtual void Minimise() = 0;
     virtual void SetCaption(const Text& caption) = 0;
     virtual Text Caption() const = 0;
     // The window's icon as the bytes of a Windows icon file; bytes that are

@@ -33,4 +33,11 @@ DORVAN_TEXT(kShowWindow, "显示窗口");
 DORVAN_TEXT(kMaintainCodes, "维护代码");
 DORVAN_TEXT(kExitProgram, "退出程序");
 
+// The window chrome: the buttons' pressed captions, the balloon of a window
+// hidden to the tray, and the exit question.
+DORVAN_TEXT(kClosePressedCaption, "＋");
+DORVAN_TEXT(kHiddenToTrayBalloon, "软件已经缩小到这里了，要使用时请点击此处打开！");
+DORVAN_TEXT(kExitQuestion, "真的要退出程序吗？退出后将无法方便的跟踪物流了哦！");
+DORVAN_TEXT(kExitQuestionTitle, "是否退出程序");
+
 }  // namespace texts

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "demo/market_types.h"
-#include "fake_controls.h"
 #include "market_fixture.h"
 #include "platform/sqlite_db.h"
+#include "tests/support/fake_controls.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_grid.h"
 
@@ -55,9 +55,9 @@ protected:
     std::vector<std::string> Column(int column);
 
     platform::Grid& Grid() { return *grid_; }
-    RecordingStatusBar statusBar_;
-    RecordingTimer timer_;
-    RecordingTrayIcon tray_;
+    test_support::RecordingStatusBar statusBar_;
+    test_support::RecordingTimer timer_;
+    test_support::RecordingTrayIcon tray_;
     test_support::FakeDesktop* desktop_ = nullptr;
 
 private:

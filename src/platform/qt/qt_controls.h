@@ -47,6 +47,9 @@ public:
 class QtFormWindow : public QWidget, public platform::FormWindow {
 public:
     using QWidget::QWidget;
+    void SetVisible(bool visible) override { setVisible(visible); }
+    bool IsVisible() const override { return !isHidden(); }
+    void Minimise() override { showMinimized(); }
     void SetCaption(const Text& caption) override;
     Text Caption() const override;
     void SetIconBytes(const ByteArray& icoFile) override;

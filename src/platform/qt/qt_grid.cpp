@@ -13,6 +13,7 @@
 
 #include "platform/grid_store.h"
 #include "platform/qt/grid_model.h"
+#include "platform/qt/run_handler.h"
 
 namespace platform::qt {
 
@@ -156,17 +157,6 @@ QtGrid::~QtGrid()
     setModel(nullptr);
     delete model_;
     model_ = nullptr;
-}
-
-void QtGrid::RunHandler(const std::function<void()>& handler)
-{
-    // A copy, so that the handler may replace itself while it runs.
-    const std::function<void()> run = handler;
-    if (!run) return;
-    try {
-        run();
-    } catch (...) {
-    }
 }
 
 void QtGrid::mouseReleaseEvent(QMouseEvent* event)

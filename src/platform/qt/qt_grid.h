@@ -33,8 +33,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void RunHandler(const std::function<void()>& handler);
-
     GridModel* model_ = nullptr;
 };
 

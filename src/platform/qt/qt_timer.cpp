@@ -1,20 +1,14 @@
 #include "platform/qt/qt_timer.h"
 
+#include "platform/qt/run_handler.h"
 #include "platform/qt/ui_thread.h"
 
 namespace platform::qt {
 
 QtTimer::QtTimer(QObject* parent) : timer_(new QTimer(parent))
 {
-    tickConnection_ = QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
-        // A copy, so that the handler may replace itself while it runs.
-        const std::function<void()> handler = tickHandler_;
-        if (!handler) return;
-        try {
-            handler();
-        } catch (...) {
-        }
-    });
+    tickConnection_ =
+        QObject::connect(timer_, &QTimer::timeout, timer_, [this] { RunHandler(tickHandler_); });
 }
 
 QtTimer::~QtTimer()

@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/run_handler.h"
 #include "platform/qt/ui_thread.h"
 
 namespace platform::qt {
@@ -23,7 +24,19 @@ QSystemTrayIcon::MessageIcon MessageIconOf(BalloonIcon icon)
 }  // namespace
 
 QtTrayIcon::QtTrayIcon(QObject* parent) : trayIcon_(new QSystemTrayIcon(parent)), ownsIcon_(parent == nullptr)
-{}
+{
+    // A click is reported when the button is released over the icon.
+    QObject::connect(trayIcon_, &QSystemTrayIcon::activated, trayIcon_,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger) RunHandler(OnLeftButtonUp);
+                         if (reason == QSystemTrayIcon::Context) RunHandler(OnRightButtonUp);
+                     });
+}
+
+bool QtTrayIcon::NotificationAreaExists() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 QtTrayIcon::~QtTrayIcon()
 {

@@ -26,6 +26,7 @@ public:
     void SetTip(const Text& tip) override;
     Text Tip() const override;
     void SetIconBytes(const ByteArray& icoFile) override;
+    bool NotificationAreaExists() const override;
 
     void SetIcon(const QIcon& icon);
     QIcon Icon() const;

@@ -59,9 +59,9 @@ MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::
     // status bar.
     超文本浏览框1_->KeepInFront({外形框1_, 状态条1_});
 
-    PublishWindowControls(*this);
+    BuildChrome();
 
-    connect(超级按钮1_, &QPushButton::clicked, this, &MainWindow::OnCloseButtonClicked);
+    PublishWindowControls(*this);
 
     CentreOnScreen();
     OnMainWindowCreated();
@@ -135,10 +135,4 @@ void MainWindow::CentreOnScreen()
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-}
-
-// Before a seller has signed in, closing ends the program at once.
-void MainWindow::OnCloseButtonClicked()
-{
-    if (sellerNick.empty()) platform::EndProgram(0);
 }

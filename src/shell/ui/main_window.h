@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include <memory>
+#include <optional>
 
 #include "platform/qt/qt_controls.h"
 
@@ -66,6 +67,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A close request of the window manager (Alt+F4, a task bar's close)
+    // takes the close button's way.
+    void closeEvent(QCloseEvent* event) override;
+    // Presses on the four drag controls of the title bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildBrowserPane();
@@ -76,8 +82,12 @@ private:
     void BuildTimersAndTray();
     void PlaceStatusBar();
     void CentreOnScreen();
-
-    void OnCloseButtonClicked();
+    // The title-bar buttons' looks and clicks, and the drag controls.
+    void BuildChrome();
+    // Moves the window with the mouse from a press on a drag control, as a
+    // press on a system title bar would: by the window manager where it
+    // offers that, otherwise by following the mouse until the release.
+    void DragWindow(const QPoint& pressedAt);
 
     QWebEngineProfile* browserProfile_ = nullptr;
     platform::qt::QtBrowserPane* 超文本浏览框1_ = nullptr;
@@ -98,4 +108,6 @@ private:
     std::unique_ptr<platform::qt::QtTimer> 时钟1_;
     std::unique_ptr<platform::qt::QtTimer> 时钟2_;
     std::unique_ptr<platform::qt::QtTrayIcon> 托盘图标1_;
+    // Where the window was grabbed, while it follows the mouse itself.
+    std::optional<QPoint> dragOffset_;
 };

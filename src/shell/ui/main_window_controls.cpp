@@ -12,6 +12,7 @@
 #include "platform/qt/super_btn.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/state_dump.h"
+#include "shell/window_chrome.h"
 #include "signin/login_page_driver.h"
 #include "tracking/refresh.h"
 
@@ -49,6 +50,8 @@ void PublishWindowControls(MainWindow& window)
     window.时钟2()->SetTickHandler(&OnContextMenuTimer);
     window.高级表格1()->OnRightButtonUp = &OnGridRightButtonUp;
     window.高级表格1()->OnDoubleClick = &OnGridDoubleClick;
+    window.托盘图标1()->OnLeftButtonUp = &ShowMainWindow;
+    window.托盘图标1()->OnRightButtonUp = [menu = window.TrayMenu()] { menu->PopUpAtCursor(); };
     // Enter in the search box searches as the button does.
     QObject::connect(window.超级按钮3(), &QPushButton::clicked, &window, [] { FindOrder(); });
     QObject::connect(window.编辑框1(), &QLineEdit::returnPressed, &window, [] { FindOrder(); });

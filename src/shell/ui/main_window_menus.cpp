@@ -11,6 +11,7 @@
 #include "platform/qt/qt_text.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/main_window.h"
+#include "shell/window_chrome.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ void MainWindow::BuildMenus()
                             kSeparator,
                             {&texts::kShowParcelInfo, &ShowLogisticsInfo}});
     trayMenu_ = MakeMenu(this, texts::kTrayMenu,
-                         {{&texts::kShowWindow, nullptr},
+                         {{&texts::kShowWindow, &ShowMainWindow},
                           kSeparator,
                           {&texts::kMaintainCodes, nullptr},
                           kSeparator,
-                          {&texts::kExitProgram, nullptr}});
+                          {&texts::kExitProgram, &ConfirmExit}});
 }

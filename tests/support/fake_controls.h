@@ -6,7 +6,7 @@
 
 #include "platform/controls.h"
 
-namespace tracking_test {
+namespace test_support {
 
 class RecordingStatusBar : public platform::StatusBar {
 public:
@@ -67,6 +67,7 @@ public:
     void SetTip(const platform::Text& tip) override { tip_ = tip; }
     platform::Text Tip() const override { return tip_; }
     void SetIconBytes(const platform::ByteArray&) override {}
+    bool NotificationAreaExists() const override { return true; }
     std::vector<Balloon> Balloons() const
     {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -79,4 +80,4 @@ private:
     platform::Text tip_;
 };
 
-}  // namespace tracking_test
+}  // namespace test_support

@@ -1,0 +1,84 @@
+// The main window's chrome: the looks of the minimise and close buttons
+// while pressed, what their clicks and a window manager's close request do,
+// and moving the borderless window by its title bar.
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/shape_box.h"
+#include "platform/qt/super_btn.h"
+#include "shell/shell_texts.h"
+#include "shell/ui/main_window.h"
+#include "shell/window_chrome.h"
+
+namespace {
+
+using platform::qt::SuperBtn;
+
+// Pressing shows `pressed` on the mouse-over background `pressedColour`;
+// releasing shows `released` on `releasedColour`. The mouse-over look keeps
+// the released colour afterwards.
+void SetPressLooks(SuperBtn* button, const QString& pressed, const QColor& pressedColour,
+                   const QString& released, const QColor& releasedColour)
+{
+    QObject::connect(button, &QPushButton::pressed, button, [=] {
+        button->setText(pressed);
+        button->SetBackgroundColour(SuperBtn::Look::MouseOver, pressedColour);
+    });
+    QObject::connect(button, &QPushButton::released, button, [=] {
+        button->setText(released);
+        button->SetBackgroundColour(SuperBtn::Look::MouseOver, releasedColour);
+    });
+}
+
+}  // namespace
+
+void MainWindow::BuildChrome()
+{
+    SetPressLooks(超级按钮2_, QStringLiteral("_"), QColor(88, 48, 224), QStringLiteral("-"),
+                  QColor(128, 128, 255));
+    SetPressLooks(超级按钮1_, platform::qt::QStringFromGbk(texts::kClosePressedCaption),
+                  QColor(128, 128, 128), platform::qt::QStringFromGbk(texts::kCloseCaption),
+                  QColor(255, 0, 0));
+    connect(超级按钮2_, &QPushButton::clicked, this, [] { OnMinimiseButtonClicked(); });
+    connect(超级按钮1_, &QPushButton::clicked, this, [] { OnCloseButtonClicked(); });
+
+    // Only these start a drag; the search box, the buttons and the drawing
+    // board in the title bar do not.
+    for (QWidget* control : {static_cast<QWidget*>(外形框1_), static_cast<QWidget*>(标签1_),
+                             static_cast<QWidget*>(标签2_), static_cast<QWidget*>(图片框1_)}) {
+        control->installEventFilter(this);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The window stays; what happens is the close button's business.
+    event->ignore();
+    OnCloseButtonClicked();
+}
+
+void MainWindow::DragWindow(const QPoint& pressedAt)
+{
+    if (QWindow* window = windowHandle(); window != nullptr && window->startSystemMove()) return;
+    dragOffset_ = pressedAt - frameGeometry().topLeft();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) DragWindow(press->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseMove:
+        // The pressed control has the mouse until the release.
+        if (dragOffset_) move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *dragOffset_);
+        break;
+    case QEvent::MouseButtonRelease: dragOffset_.reset(); break;
+    default: break;
+    }
+    return QtFormWindow::eventFilter(watched, event);
+}
