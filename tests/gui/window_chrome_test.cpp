@@ -1,0 +1,271 @@
+// The main window's chrome on real widgets under Xvfb, with Debian's trayer
+// as the notification area: the title-bar buttons, hiding to the tray and
+// back through the tray icon and its menu, the window manager's close
+// request, dragging by the title bar, and what changes without a tray host.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "common/program_values.h"
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_tray_icon.h"
+#include "platform/qt/shape_box.h"
+#include "platform/qt/super_btn.h"
+#include "platform/registry.h"
+#include "shell/ui/main_window.h"
+#include "web/endpoints.h"
+
+// Last: Xlib defines macros (None, Bool, …) that clash with names above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using platform::qt::SuperBtn;
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The widget Qt embeds into the notification area for a tray icon.
+QWidget* TrayIconWidget()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (QString::fromLatin1(widget->metaObject()->className()) == QStringLiteral("QSystemTrayIconSys"))
+            return widget;
+    }
+    return nullptr;
+}
+
+// What Alt+F4 or a task bar's close sends: WM_DELETE_WINDOW to the window.
+void SendWindowManagerClose(QWidget* window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(window->winId());
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+// A press, a move by `by` and a release of the left button on `control`, as
+// the mouse delivers them while the control holds it.
+void DragOn(QWidget* control, const QPoint& by)
+{
+    const QPoint local(5, 5);
+    const QPoint global = control->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QMouseEvent move(QEvent::MouseMove, local + by, global + by, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, local + by, global + by, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(control, &release);
+}
+
+class WindowChromeOnDesktop : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        trayer_ = new QProcess;
+        trayer_->start(QStringLiteral("trayer"), {"--edge", "top", "--align", "right", "--widthtype",
+                                                  "request", "--height", "32", "--SetDockType", "true"});
+        trayerStarted_ = trayer_->waitForStarted(10000) &&
+                         QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000);
+    }
+    static void TearDownTestSuite()
+    {
+        StopTrayer();
+        delete trayer_;
+        trayer_ = nullptr;
+    }
+    static void StopTrayer()
+    {
+        if (trayer_ == nullptr || trayer_->state() == QProcess::NotRunning) return;
+        trayer_->kill();
+        trayer_->waitForFinished(5000);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(trayerStarted_) << "trayer, the notification area of these tests, did not start";
+        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+        ReloadMarketplaceSetting();
+        std::string pattern = (std::filesystem::temp_directory_path() / "window_chrome.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void TearDown() override
+    {
+        sellerNick.clear();
+        window_.reset();
+        platform::SetRegistryFiles("", "");
+        unsetenv("DORVAN_MARKETPLACE");
+        ReloadMarketplaceSetting();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // As the start of work leaves it: a seller and a running refresh.
+    void SignIn()
+    {
+        sellerNick = platform::GbkFromUtf8("演示小店");
+        时钟1->SetInterval(600000);
+    }
+
+    bool Hidden() const { return window_->isHidden(); }
+
+    static inline QProcess* trayer_ = nullptr;
+    static inline bool trayerStarted_ = false;
+    std::filesystem::path folder_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(WindowChromeOnDesktop, CloseAfterSignInHidesToTheTrayWithItsBalloonAndTheRefreshGoesOn)
+{
+    SignIn();
+    QTest::mouseClick(window_->超级按钮1(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
+    const auto balloon = window_->托盘图标1()->LastBalloon();
+    ASSERT_TRUE(balloon.has_value());
+    EXPECT_EQ(balloon->title, sellerNick);
+    EXPECT_EQ(platform::Utf8FromGbk(balloon->text), "软件已经缩小到这里了，要使用时请点击此处打开！");
+    EXPECT_EQ(balloon->milliseconds, 3000);
+    EXPECT_EQ(window_->时钟1()->Interval(), 600000);
+    EXPECT_TRUE(window_->时钟1()->Object()->isActive());
+}
+
+TEST_F(WindowChromeOnDesktop, MinimiseAfterSignInHidesToTheTrayToo)
+{
+    SignIn();
+    QTest::mouseClick(window_->超级按钮2(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
+}
+
+TEST_F(WindowChromeOnDesktop, WindowManagerCloseRequestTakesTheCloseButtonsWay)
+{
+    SignIn();
+    SendWindowManagerClose(window_.get());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
+    EXPECT_TRUE(window_->托盘图标1()->LastBalloon().has_value());
+    EXPECT_EQ(window_->时钟1()->Interval(), 600000);
+}
+
+TEST_F(WindowChromeOnDesktop, TrayClicksBringTheWindowBackAndOpenTheTrayMenu)
+{
+    SignIn();
+    QTest::mouseClick(window_->超级按钮1(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
+    QWidget* icon = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&icon] { return (icon = TrayIconWidget()) != nullptr; }, 5000));
+
+    QTest::mouseClick(icon, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Hidden(); }, 5000));
+
+    QTest::mouseClick(window_->超级按钮1(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
+    QTest::mouseClick(icon, Qt::RightButton, Qt::NoModifier, QPoint(8, 8));
+    QMenu* menu = window_->TrayMenu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+    // "显示窗口", the first item.
+    QAction* showWindow = menu->actions().value(0);
+    ASSERT_NE(showWindow, nullptr);
+    EXPECT_EQ(showWindow->text(), U("显示窗口"));
+    menu->hide();
+    showWindow->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Hidden(); }, 5000));
+}
+
+TEST_F(WindowChromeOnDesktop, ButtonsChangeCaptionAndColourWhilePressed)
+{
+    const struct {
+        SuperBtn* button;
+        const char* pressed;
+        QColor pressedColour;
+        const char* released;
+        QColor releasedColour;
+    } cases[] = {
+        {window_->超级按钮2(), "_", QColor(88, 48, 224), "-", QColor(128, 128, 255)},
+        {window_->超级按钮1(), "＋", QColor(128, 128, 128), "×", QColor(255, 0, 0)},
+    };
+    SignIn();
+    for (const auto& c : cases) {
+        QTest::mousePress(c.button, Qt::LeftButton);
+        EXPECT_EQ(c.button->text(), U(c.pressed));
+        EXPECT_EQ(c.button->BackgroundColour(SuperBtn::Look::MouseOver), c.pressedColour);
+        // The release clicks: the window goes to the tray.
+        QTest::mouseRelease(c.button, Qt::LeftButton);
+        EXPECT_EQ(c.button->text(), U(c.released));
+        EXPECT_EQ(c.button->BackgroundColour(SuperBtn::Look::MouseOver), c.releasedColour);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
+        window_->show();
+    }
+}
+
+TEST_F(WindowChromeOnDesktop, DraggingTheTitleBarMovesTheWindowButNotFromTheSearchBox)
+{
+    window_->编辑框1()->show();
+    const struct {
+        QWidget* control;
+        bool moves;
+    } cases[] = {
+        {window_->图片框1(), true}, {window_->标签2(), true},    {window_->标签1(), true},
+        {window_->外形框1(), true}, {window_->编辑框1(), false}, {window_->超级按钮3(), false},
+    };
+    for (const auto& c : cases) {
+        const QPoint before = window_->pos();
+        DragOn(c.control, QPoint(30, 20));
+        QApplication::processEvents();
+        EXPECT_EQ(window_->pos(), c.moves ? before + QPoint(30, 20) : before)
+            << c.control->objectName().toStdString();
+    }
+}
+
+// Without a notification area a hidden window could not come back: the
+// close button after sign-in asks the exit question instead.
+TEST_F(WindowChromeOnDesktop, WithoutATrayHostCloseAfterSignInAsksTheExitQuestion)
+{
+    StopTrayer();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    SignIn();
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(window_->超级按钮1(), Qt::LeftButton);
+    EXPECT_EQ(asked, U("真的要退出程序吗？退出后将无法方便的跟踪物流了哦！"));
+    EXPECT_FALSE(Hidden());
+    EXPECT_EQ(window_->时钟1()->Interval(), 600000);
+}
+
+}  // namespace
