@@ -34,6 +34,8 @@ std::string MarketUsage()
            "  --auto-sign-in     the login page signs the demo account in by itself\n"
            "  --im-window        the IM contact address opens a reception window (needs DISPLAY)\n"
            "  --security-check   the first sign-in goes through the security check\n"
+           "  --remember-signin  sign-in cookies carry an expiry 14 days ahead (Max-Age,\n"
+           "                     Expires) instead of being session cookies\n"
            "  --log FILE         append one JSON line per request to FILE\n"
            "  --seller NAME      the demo account's name (UTF-8)\n"
            "  --password TEXT    the demo account's password (default demo123)\n"
@@ -65,6 +67,8 @@ bool ParseMarketOptions(int argc, char** argv, MarketOptions& options, std::stri
             options.imWindow = true;
         } else if (name == "--security-check") {
             options.securityCheck = true;
+        } else if (name == "--remember-signin") {
+            options.rememberSignIn = true;
         } else if (name == "--port") {
             if (!value(text) || !ReadNumber(text, 0, 65535, number)) return error = "bad --port", false;
             options.port = static_cast<int>(number);

@@ -10,15 +10,16 @@
 namespace market {
 
 struct MarketOptions {
-    int port = 0;                // 0 picks a free port
-    std::uint64_t seed = 1;      // data set, tokens, clock steps and faults
-    int orders = 40;             // 0 to 10,000
-    double paceSeconds = 0;      // seconds between two steps of the clock; 0 stops it
-    bool autoSignIn = false;     // the login and verification pages fill themselves in
-    bool imWindow = false;       // the IM contact address opens a reception window
-    bool securityCheck = false;  // the first sign-in passes the security check
-    std::string logPath;         // request log file, one JSON line per request
-    platform::Text sellerNick;   // the demo account (code page 936)
+    int port = 0;                 // 0 picks a free port
+    std::uint64_t seed = 1;       // data set, tokens, clock steps and faults
+    int orders = 40;              // 0 to 10,000
+    double paceSeconds = 0;       // seconds between two steps of the clock; 0 stops it
+    bool autoSignIn = false;      // the login and verification pages fill themselves in
+    bool imWindow = false;        // the IM contact address opens a reception window
+    bool securityCheck = false;   // the first sign-in passes the security check
+    bool rememberSignIn = false;  // sign-in cookies carry an expiry instead of ending with the browser
+    std::string logPath;          // request log file, one JSON line per request
+    platform::Text sellerNick;    // the demo account (code page 936)
     std::string password = "demo123";
     std::vector<std::string> faults;  // "endpoint:rate[:kinds[:delayMs]]"
 };

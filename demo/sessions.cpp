@@ -1,5 +1,7 @@
 #include "sessions.h"
 
+#include <cstdio>
+
 #include "url_text.h"
 
 namespace market {
@@ -32,9 +34,28 @@ std::map<std::string, std::string> ParseCookieHeader(const std::string& header)
     return cookies;
 }
 
-std::vector<std::string> SetCookieValues(const SessionCookies& cookies, const std::string& domain)
+std::string HttpDate(std::time_t when)
+{
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm parts{};
+    if (gmtime_r(&when, &parts) == nullptr) return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday % 7],
+                  parts.tm_mday, kMonths[parts.tm_mon % 12], parts.tm_year + 1900, parts.tm_hour,
+                  parts.tm_min, parts.tm_sec);
+    return text;
+}
+
+std::vector<std::string> SetCookieValues(const SessionCookies& cookies, const std::string& domain,
+                                         long long keepSeconds, std::time_t now)
 {
     std::string attributes = "; Domain=" + domain + "; Path=/";
+    if (keepSeconds > 0) {
+        attributes += "; Max-Age=" + std::to_string(keepSeconds) +
+                      "; Expires=" + HttpDate(now + static_cast<std::time_t>(keepSeconds));
+    }
     return {kSessionCookie + "=" + cookies.session + attributes + "; HttpOnly",
             kTokenCookie + "=" + cookies.token + attributes, kNickCookie + "=" + cookies.nick + attributes};
 }

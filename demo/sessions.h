@@ -3,6 +3,7 @@
 // cookies, all of which every data request needs: the HttpOnly session
 // cookie "cookie2", the token "_tb_token_" and the account cookie "_nk_".
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +24,17 @@ struct SessionCookies {
 
 // The values of a "Cookie:" header by name (the first of a repeated name).
 std::map<std::string, std::string> ParseCookieHeader(const std::string& header);
+// How long a remembered sign-in ("--remember-signin") lasts.
+inline constexpr long long kRememberedSignInSeconds = 14LL * 24 * 60 * 60;
+
 // The "Set-Cookie:" values of a session, for the domain shared by all hosts.
-std::vector<std::string> SetCookieValues(const SessionCookies& cookies, const std::string& domain);
+// With `keepSeconds` 0 they are session cookies, which a browser forgets
+// when it ends; otherwise they carry Max-Age and the matching Expires date,
+// counted from `now`, and a browser keeps them until then.
+std::vector<std::string> SetCookieValues(const SessionCookies& cookies, const std::string& domain,
+                                         long long keepSeconds = 0, std::time_t now = std::time(nullptr));
+// The date of an Expires attribute: "Wdy, DD Mon YYYY HH:MM:SS GMT".
+std::string HttpDate(std::time_t when);
 // The three cookies as a client sends them: "cookie2=…; _tb_token_=…; _nk_=…".
 std::string CookieHeaderOf(const SessionCookies& cookies);
 

@@ -23,7 +23,8 @@ Text Fill(Text page, std::initializer_list<std::pair<const char*, Text>> values)
 
 void SetSessionCookies(const MarketRequest& request, httplib::Response& res, const SessionCookies& cookies)
 {
-    for (const auto& value : SetCookieValues(cookies, request.host.cookieDomain))
+    const long long keep = request.market.Options().rememberSignIn ? kRememberedSignInSeconds : 0;
+    for (const auto& value : SetCookieValues(cookies, request.host.cookieDomain, keep))
         res.set_header("Set-Cookie", value);
 }
 

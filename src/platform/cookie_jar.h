@@ -1,10 +1,12 @@
 #pragma once
 // The per-user cookie store that every HTTP exchange of the program and the
 // browser pane share. The store lives in libcurl (one share handle for all
-// requests, from any thread), is saved after every change to a per-user file
-// so that a sign-in survives a restart, and is mirrored both ways with the
-// browser pane's own cookie store through a change listener (see
-// platform/qt/cookie_bridge.h).
+// requests, from any thread) and is mirrored both ways with the browser
+// pane's own cookie store through a change listener (see
+// platform/qt/cookie_bridge.h). Cookies with an expiry are saved after every
+// change to a per-user file and outlive the run; session cookies (expires 0)
+// live in memory for the run only, as a browser keeps them, so a sign-in
+// made of session cookies ends with the program however it ends.
 //
 // The reads and the write follow the per-user cookie functions of the
 // original platform: InternetGetCookie, InternetGetCookieEx (HttpOnly cookies
@@ -63,8 +65,9 @@ std::vector<Cookie> StoredCookies();
 
 // The file the store is kept in: DORVAN_COOKIE_FILE when set, else
 // $XDG_DATA_HOME/dorvan/cookies.txt, else ~/.local/share/dorvan/cookies.txt.
-// Switching to another file forgets the cookies held in memory and loads the
-// file's cookies, as a new start of the program would. An empty path keeps
+// Switching to another file, or to the same one again, forgets the cookies
+// held in memory (session cookies included) and loads the file's cookies
+// with an expiry, as a new start of the program would. An empty path keeps
 // the store in memory only.
 void SetCookieStoreFile(const std::string& path);
 std::string CookieStoreFile();

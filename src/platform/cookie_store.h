@@ -105,11 +105,12 @@ private:
 
     void Tell(const std::vector<Cookie>& added, const std::vector<Cookie>& removed);
 
+    // Loads the file's cookies that carry an expiry.
     void LoadFile();
 
-    // Writes the store to its file, replaced as a whole so that a reader
-    // never sees half a file. The file holds sign-ins: only the user may
-    // read it.
+    // Writes the store's cookies with an expiry to its file, replaced as a
+    // whole so that a reader never sees half a file. The file holds
+    // sign-ins: only the user may read it.
     void SaveLocked();
 
     static constexpr size_t kLockCount = CURL_LOCK_DATA_LAST;

@@ -1,5 +1,8 @@
 // The per-user file the cookie store is kept in: which file it is, loading
-// it into libcurl and saving the store back after every change.
+// it into libcurl and saving the store back after every change. As in a
+// browser, only cookies with an expiry outlive the run: session cookies (the
+// sign-in among them) are kept in memory and never written, and those of a
+// file from an older version, which wrote them, are not loaded.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +49,7 @@ void Store::LoadFile()
     while (in && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         Cookie c;
-        if (ParseNetscapeLine(line, c)) Inject(NetscapeLine(c, c.expires));
+        if (ParseNetscapeLine(line, c) && c.expires != 0) Inject(NetscapeLine(c, c.expires));
     }
 }
 
@@ -54,7 +57,9 @@ void Store::SaveLocked()
 {
     if (filePath_.empty()) return;
     std::string text = "# Netscape HTTP Cookie File\n";
-    for (const Cookie& c : ListLocked()) text += NetscapeLine(c, c.expires) + "\n";
+    for (const Cookie& c : ListLocked()) {
+        if (c.expires != 0) text += NetscapeLine(c, c.expires) + "\n";
+    }
     std::error_code ignored;
     std::filesystem::path target(filePath_);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);

@@ -15,7 +15,7 @@ inline const platform::Text DeletedCookieData = "deleted; expires=Fri, 1-Jan-199
 platform::Text MergeCookies(platform::Text& older, platform::Text& newer);
 
 // Every cookie the store returns for "http://" + `domain`, HttpOnly ones
-// included.
+// included, however many bytes they take.
 platform::Text ReadBrowserCookies(const platform::Text& domain);
 
 // Overwrites each cookie that ReadBrowserCookies returns for `domain` twice:

@@ -65,6 +65,13 @@ HttpReply Reply(const HttpRequestRecord& request)
                          {"Set-Cookie", "pane_http=h1; Path=/; HttpOnly"},
                          {"Set-Cookie", "pane_wide=w1; Domain=market.localhost; Path=/"}};
         reply.body = "<html><body>signed in</body></html>";
+    } else if (target == "/page/remember") {
+        // A "remember me" sign-in: the same cookies, kept for a day.
+        reply.headers = {{"Content-Type", "text/html"},
+                         {"Set-Cookie", "pane_plain=p1; Path=/; Max-Age=86400"},
+                         {"Set-Cookie", "pane_http=h1; Path=/; HttpOnly; Max-Age=86400"},
+                         {"Set-Cookie", "pane_wide=w1; Domain=market.localhost; Path=/; Max-Age=86400"}};
+        reply.body = "<html><body>signed in</body></html>";
     } else if (target == "/page/script") {
         reply.headers = {{"Content-Type", "text/html"}};
         reply.body = "<html><body><script>document.cookie = 'by_script=s1; path=/';</script></body></html>";
@@ -263,7 +270,7 @@ TEST_F(PaneCookies, ConcurrentFetchPagesShareTheStoreWithThePane)
 
 TEST_F(PaneCookies, ASignInSurvivesARestart)
 {
-    ASSERT_TRUE(Load(Url("a.market.localhost", "/page/set")));
+    ASSERT_TRUE(Load(Url("a.market.localhost", "/page/remember")));
     ASSERT_TRUE(
         WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
     ClosePane();
@@ -276,6 +283,25 @@ TEST_F(PaneCookies, ASignInSurvivesARestart)
               (std::set<std::string>{"pane_plain=p1", "pane_http=h1", "pane_wide=w1"}));
     EXPECT_EQ(Items(PaneSends("a.market.localhost", "/echo/pane")),
               (std::set<std::string>{"pane_plain=p1", "pane_http=h1", "pane_wide=w1"}));
+}
+
+TEST_F(PaneCookies, ASessionSignInIsSentForTheWholeRunButNotAfterARestart)
+{
+    ASSERT_TRUE(Load(Url("a.market.localhost", "/page/set")));
+    ASSERT_TRUE(
+        WaitFor([&] { return StoreHas("pane_plain") && StoreHas("pane_http") && StoreHas("pane_wide"); }));
+    const std::set<std::string> signIn = {"pane_plain=p1", "pane_http=h1", "pane_wide=w1"};
+    EXPECT_EQ(Items(FetchPage(Url("a.market.localhost", "/echo/fetch-1"))), signIn);
+    ASSERT_TRUE(platform::InternetSetCookie("http://other.localhost", "remembered", "1; max-age=600"));
+    EXPECT_EQ(Items(PaneSends("a.market.localhost", "/echo/pane-1")), signIn);
+    EXPECT_EQ(Items(FetchPage(Url("a.market.localhost", "/echo/fetch-2"))), signIn);
+    ClosePane();
+
+    platform::SetCookieStoreFile(file_);
+    OpenPane();
+    EXPECT_EQ(FetchPage(Url("a.market.localhost", "/echo/fetch-after")), "");
+    EXPECT_EQ(PaneSends("a.market.localhost", "/echo/pane-after"), "");
+    EXPECT_EQ(PaneSends("other.localhost", "/echo/pane-other"), "remembered=1");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <ctime>
 #include <fstream>
+#include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "../support/cookie_store_sandbox.h"
+#include "../support/loopback_http_server.h"
 #include "platform/cookie_jar.h"
+#include "web/fetch_page.h"
 
 namespace {
 
@@ -115,14 +119,15 @@ TEST_F(CookieStore, ExpiredWriteRemovesTheNamedCookiesOfTheAddress)
 
 TEST_F(CookieStore, FileKeepsTheCookiesInLibcurlsFormat)
 {
-    platform::InternetSetCookie("http://a.market.localhost/", "sid", "1; path=/; httponly");
+    platform::InternetSetCookie("http://a.market.localhost/", "sid",
+                                "1; path=/; httponly; expires=Thu, 1-Jan-2099 1:1:1 GMT");
     platform::InternetSetCookie("http://a.market.localhost/", "wide",
                                 "2; domain=market.localhost; max-age=600");
     std::ifstream in(file_);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().rfind("# Netscape HTTP Cookie File\n", 0), 0u) << text.str();
-    EXPECT_NE(text.str().find("#HttpOnly_a.market.localhost\tFALSE\t/\tFALSE\t0\tsid\t1\n"),
+    EXPECT_NE(text.str().find("#HttpOnly_a.market.localhost\tFALSE\t/\tFALSE\t4070912461\tsid\t1\n"),
               std::string::npos)
         << text.str();
     EXPECT_NE(text.str().find(".market.localhost\tTRUE\t/\tFALSE\t"), std::string::npos) << text.str();
@@ -131,6 +136,111 @@ TEST_F(CookieStore, FileKeepsTheCookiesInLibcurlsFormat)
     EXPECT_TRUE(platform::StoredCookies().empty());
     platform::SetCookieStoreFile(file_);
     EXPECT_EQ(platform::StoredCookies().size(), 2u);
+}
+
+Text FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The items of a Cookie header, in any order.
+std::set<Text> Items(const Text& header)
+{
+    std::set<Text> items;
+    for (const Text& item : platform::Split(platform::TextOfBytes(header), "; ")) items.insert(item);
+    return items;
+}
+
+// A new start of the program reads the store from the same file again.
+void Restart(const std::string& file)
+{
+    platform::SetCookieStoreFile(file);
+}
+
+struct RestartCase {
+    const char* data;
+    bool survives;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out)
+{
+    *out << c.data;
+}
+
+// A browser keeps only cookies with an expiry beyond its end.
+const RestartCase kRestartCases[] = {
+    {"1; path=/", false},
+    {"1; path=/; domain=market.localhost; HttpOnly", false},
+    {"1; path=/; max-age=86400", true},
+    {"1; path=/; domain=market.localhost; HttpOnly; max-age=86400", true},
+    {"1; expires=Thu, 1-Jan-2099 1:1:1 GMT", true},
+};
+
+class CookieRestart : public CookieStore, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(CookieRestart, OnlyACookieWithAnExpiryOutlivesTheRun)
+{
+    ASSERT_TRUE(platform::InternetSetCookie("http://a.market.localhost/", "sid", GetParam().data));
+    ASSERT_EQ(platform::StoredCookies().size(), 1u);
+    EXPECT_EQ(FileText(file_).find("\tsid\t1") != std::string::npos, GetParam().survives) << FileText(file_);
+
+    Restart(file_);
+    EXPECT_EQ(platform::StoredCookies().size(), GetParam().survives ? 1u : 0u);
+    EXPECT_EQ(Read("http://a.market.localhost/"), GetParam().survives ? Text("sid=1") : Text("<none>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CookieRestart, ::testing::ValuesIn(kRestartCases));
+
+TEST_F(CookieStore, ASessionSignInIsSentForTheWholeRunAndGoneAfterARestart)
+{
+    using testing_support::HttpReply;
+    using testing_support::HttpRequestRecord;
+    testing_support::LoopbackHttpServer server([](const HttpRequestRecord& request) {
+        HttpReply reply;
+        if (request.target == "/sign-in") {
+            reply.headers = {{"Set-Cookie", "cookie2=s; Domain=market.localhost; Path=/; HttpOnly"},
+                             {"Set-Cookie", "_nk_=n; Domain=market.localhost; Path=/"},
+                             {"Set-Cookie", "remembered=r; Domain=market.localhost; Path=/; Max-Age=86400"}};
+        }
+        reply.body = request.Header("Cookie");
+        return reply;
+    });
+    const std::string echo = "http://trade.market.localhost:" + std::to_string(server.Port()) + "/echo";
+    FetchPage("http://login.market.localhost:" + std::to_string(server.Port()) + "/sign-in");
+    // Other changes to the store, which save its file, keep the session
+    // cookies in memory.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Items(FetchPage(echo)), (std::set<Text>{"cookie2=s", "_nk_=n", "remembered=r"}));
+        ASSERT_TRUE(platform::InternetSetCookie("http://other.localhost/", "n" + std::to_string(i),
+                                                "1; max-age=600"));
+    }
+
+    Restart(file_);
+    EXPECT_EQ(Items(FetchPage(echo)), (std::set<Text>{"remembered=r"}));
+    EXPECT_EQ(platform::StoredCookies().size(), 4u);
+}
+
+TEST_F(CookieStore, SessionCookiesInAFileOfAnOlderVersionAreNotLoaded)
+{
+    {
+        std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+        out << "# Netscape HTTP Cookie File\n"
+               "#HttpOnly_.market.localhost\tTRUE\t/\tFALSE\t0\tcookie2\ts\n"
+               ".market.localhost\tTRUE\t/\tFALSE\t0\t_nk_\tn\n"
+               "a.market.localhost\tFALSE\t/\tFALSE\t4070912461\tkept\tk\n";
+    }
+    Restart(file_);
+    const std::vector<Cookie> cookies = platform::StoredCookies();
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].name, "kept");
+    EXPECT_EQ(cookies[0].expires, 4070912461LL);
+    // The next save leaves them out of the file as well.
+    ASSERT_TRUE(platform::InternetSetCookie("http://a.market.localhost/", "other", "1; max-age=600"));
+    EXPECT_EQ(FileText(file_).find("cookie2"), std::string::npos) << FileText(file_);
+    EXPECT_EQ(FileText(file_).find("_nk_"), std::string::npos) << FileText(file_);
 }
 
 TEST_F(CookieStore, MirrorRemovalOfAnOverwrittenValueIsIgnored)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -114,18 +117,22 @@ TEST_F(MarketplaceCookies, ReadIncludesHttpOnlyCookiesAfterTheOtherRead)
     EXPECT_GT(IndexOfItem(items, "secret=2"), 0) << cookies;
 }
 
-TEST_F(MarketplaceCookies, OverlongReadsContributeNothing)
+TEST_F(MarketplaceCookies, ReadsTakeEveryCookieHoweverManyBytesTheyNeed)
 {
     const Text big(1600, 'x');
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "small", "1"));
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "h1", big + "; HttpOnly"));
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "h2", big + "; HttpOnly"));
-    // The read with HttpOnly cookies needs more than 3000 bytes and fails;
-    // the other read still gives its cookie.
-    EXPECT_EQ(ReadBrowserCookies("market.localhost"), "small=1");
+    // Only the read with HttpOnly cookies needs more than 3000 bytes.
+    std::vector<Text> items = platform::Split(ReadBrowserCookies("market.localhost"), "; ");
+    EXPECT_EQ(std::set<Text>(items.begin(), items.end()),
+              (std::set<Text>{"small=1", "h1=" + big, "h2=" + big}));
+    // Now both reads do.
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "p1", big));
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "p2", big));
-    EXPECT_EQ(ReadBrowserCookies("market.localhost"), "");
+    items = platform::Split(ReadBrowserCookies("market.localhost"), "; ");
+    EXPECT_EQ(std::set<Text>(items.begin(), items.end()),
+              (std::set<Text>{"small=1", "h1=" + big, "h2=" + big, "p1=" + big, "p2=" + big}));
 }
 
 TEST_F(MarketplaceCookies, ClearingWritesTwoCookiesPerItemPlainFirst)
@@ -186,6 +193,50 @@ TEST_F(MarketplaceCookies, AfterClearingNoRequestCarriesAMarketplaceCookie)
         if (request.target == "/sign-in") continue;
         EXPECT_EQ(request.CountHeaders("Cookie"), 0) << request.raw;
     }
+    const std::vector<platform::Cookie> left = platform::StoredCookies();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "keep");
+}
+
+TEST_F(MarketplaceCookies, ClearingRemovesASignInLongerThanTheReadBuffers)
+{
+    using testing_support::HttpReply;
+    using testing_support::HttpRequestRecord;
+    // Nine cookies of some 560 bytes, three of them HttpOnly: each of the two
+    // reads needs well over 3000 bytes.
+    const Text value(550, 'v');
+    std::vector<Text> names;
+    for (int i = 0; i < 9; ++i) names.push_back("sign_in_" + std::to_string(i));
+    testing_support::LoopbackHttpServer server([&](const HttpRequestRecord& request) {
+        HttpReply reply;
+        if (request.target == "/sign-in") {
+            for (size_t i = 0; i < names.size(); ++i) {
+                reply.headers.push_back({"Set-Cookie", names[i] + "=" + value +
+                                                           "; Domain=market.localhost; Path=/" +
+                                                           (i % 3 == 0 ? "; HttpOnly" : "")});
+            }
+        }
+        reply.body = request.Header("Cookie");
+        return reply;
+    });
+    const std::string port = ":" + std::to_string(server.Port());
+    FetchPage("http://login.market.localhost" + port + "/sign-in");
+    ASSERT_TRUE(platform::InternetSetCookie("http://other.localhost", "keep", "1"));
+    ASSERT_EQ(platform::StoredCookies().size(), names.size() + 1);
+    ASSERT_GT(platform::TextOfBytes(FetchPage("http://trade.market.localhost" + port + "/echo")).size(),
+              3000u);
+    writes_.clear();
+
+    ClearMarketplaceCookies("market.localhost");
+
+    // Every cookie was overwritten with the expired data.
+    for (const Text& name : names) {
+        EXPECT_NE(std::find(writes_.begin(), writes_.end(),
+                            std::make_tuple(Text("http://market.localhost"), name, DeletedCookieData)),
+                  writes_.end())
+            << name;
+    }
+    EXPECT_EQ(platform::TextOfBytes(FetchPage("http://trade.market.localhost" + port + "/echo")), "");
     const std::vector<platform::Cookie> left = platform::StoredCookies();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].name, "keep");

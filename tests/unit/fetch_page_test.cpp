@@ -213,7 +213,7 @@ TEST_F(FetchPageTest, CookiesSurviveARestart)
     const std::string file = platform::CookieStoreFile();
     LoopbackHttpServer server([](const HttpRequestRecord& r) {
         HttpReply reply = Body(r.Header("Cookie"));
-        if (r.target == "/set") reply.headers = {{"Set-Cookie", "sid=kept; Path=/; HttpOnly"}};
+        if (r.target == "/set") reply.headers = {{"Set-Cookie", "sid=kept; Path=/; HttpOnly; Max-Age=86400"}};
         return reply;
     });
     FetchPage(Address(server, "a.market.localhost", "/set"));
