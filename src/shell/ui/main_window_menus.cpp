@@ -7,6 +7,7 @@
 #include "actions/buyer_notification.h"
 #include "actions/grid_commands.h"
 #include "actions/ui/logistics_info_window.h"
+#include "dictionary/ui/code_maintenance_window.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_text.h"
 #include "shell/shell_texts.h"
@@ -54,7 +55,7 @@ void MainWindow::BuildMenus()
     trayMenu_ = MakeMenu(this, texts::kTrayMenu,
                          {{&texts::kShowWindow, &ShowMainWindow},
                           kSeparator,
-                          {&texts::kMaintainCodes, nullptr},
+                          {&texts::kMaintainCodes, &OpenCodeMaintenance},
                           kSeparator,
                           {&texts::kExitProgram, &ConfirmExit}});
 }

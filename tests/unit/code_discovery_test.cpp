@@ -1,0 +1,119 @@
+// How often code discovery asks for an order's logistics numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../support/cookie_store_sandbox.h"
+#include "../support/fake_desktop.h"
+#include "../support/loopback_http_server.h"
+#include "common/texts.h"
+#include "dictionary/code_discovery.h"
+#include "platform/text.h"
+#include "web/endpoints.h"
+
+namespace {
+
+using testing_support::HttpReply;
+using testing_support::HttpRequestRecord;
+using testing_support::LoopbackHttpServer;
+
+const std::string kDetailPath = "/user/order_detail_new.htm";
+
+std::string PageWithNumbers(const std::vector<std::string>& numbers)
+{
+    std::string page = "<html><body>";
+    for (const std::string& number : numbers)
+        page += "<li class=\"wl-orderLP\">" + platform::GbkFromUtf8("物流订单号：") + "<em>" + number +
+                "</em></li>";
+    return page + "</body></html>";
+}
+
+// The logistics detail page served from a list of answers, one per request;
+// the last one repeats.
+class CodeDiscoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::InstallFakePlatform();
+        testing_support::FreshCookieStoreFile();
+        savedAttempts_ = codeDiscoveryAttempts;
+        savedWait_ = codeDiscoveryWaitMs;
+        codeDiscoveryAttempts = 4;
+        codeDiscoveryWaitMs = 1;
+        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
+               1);
+        ReloadMarketplaceSetting();
+    }
+    void TearDown() override
+    {
+        codeDiscoveryAttempts = savedAttempts_;
+        codeDiscoveryWaitMs = savedWait_;
+        unsetenv("DORVAN_MARKETPLACE");
+        ReloadMarketplaceSetting();
+    }
+
+    void Answer(std::vector<std::string> pages)
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        pages_ = std::move(pages);
+        served_ = 0;
+    }
+    size_t Asked() const { return server_.RequestsTo(kDetailPath).size(); }
+
+    int savedAttempts_ = 0;
+    int savedWait_ = 0;
+    std::mutex mutex_;
+    std::vector<std::string> pages_;
+    size_t served_ = 0;
+    LoopbackHttpServer server_{[this](const HttpRequestRecord&) {
+        std::lock_guard<std::mutex> hold(mutex_);
+        HttpReply reply;
+        if (!pages_.empty()) reply.body = pages_[std::min(served_++, pages_.size() - 1)];
+        return reply;
+    }};
+};
+
+TEST_F(CodeDiscoveryTest, AsksUntilTheLookupAnswersButNoMoreThanTheSetNumberOfTimes)
+{
+    const std::string empty = PageWithNumbers({});
+    const struct {
+        const char* what;
+        std::vector<std::string> pages;
+        std::string numbers;
+        size_t asked;
+    } cases[] = {
+        {"numbers at once", {PageWithNumbers({"LP1", "LP2"})}, "LP1;LP2", 1},
+        {"numbers at the third ask", {empty, empty, PageWithNumbers({"LP3"})}, "LP3", 3},
+        {"a closed order", {platform::GbkFromUtf8("<p>该订单已关闭</p>")}, texts::kOrderClosed, 1},
+        {"never any number", {empty}, "", 4},
+    };
+    for (const auto& c : cases) {
+        Answer(c.pages);
+        const size_t before = Asked();
+        EXPECT_EQ(LogisticsNumbersForDiscovery("1001"), c.numbers) << c.what;
+        EXPECT_EQ(Asked() - before, c.asked) << c.what;
+    }
+}
+
+TEST_F(CodeDiscoveryTest, AsksOnceEvenWhenTheNumberOfAttemptsIsBelowOne)
+{
+    Answer({PageWithNumbers({})});
+    codeDiscoveryAttempts = 0;
+    EXPECT_EQ(LogisticsNumbersForDiscovery("1001"), "");
+    EXPECT_EQ(Asked(), 1u);
+}
+
+TEST_F(CodeDiscoveryTest, AsksForTheOrderNumberOnTheLogisticsDetailPage)
+{
+    Answer({PageWithNumbers({"LP1"})});
+    LogisticsNumbersForDiscovery("20240501");
+    const auto requests = server_.RequestsTo(kDetailPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, kDetailPath + "?trade_id=20240501");
+}
+
+}  // namespace
