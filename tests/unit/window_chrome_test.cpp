@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -146,6 +147,52 @@ void SayEndOfProgram()
     std::fputs("end-of-program routine ran\n", stderr);
 }
 
+// The store file a death test's child shares with its parent: the child runs
+// the test body again from the start and takes the file from the
+// environment.
+std::string SharedCookieStoreFile()
+{
+    const char* parentsFile = std::getenv("DORVAN_EXIT_TEST_COOKIE_FILE");
+    const std::string file = parentsFile != nullptr ? parentsFile : testing_support::FreshCookieStoreFile();
+    setenv("DORVAN_EXIT_TEST_COOKIE_FILE", file.c_str(), 1);
+    platform::SetCookieStoreFile(file);
+    return file;
+}
+
+std::vector<std::string> LiveCookieNames(const std::string& file)
+{
+    platform::SetCookieStoreFile(file);
+    std::vector<std::string> live;
+    for (const platform::Cookie& cookie : platform::StoredCookies()) live.push_back(cookie.name);
+    std::sort(live.begin(), live.end());
+    return live;
+}
+
+const Text kInAYear = "; expires=Fri, 31-Dec-2100 1:1:1 GMT; path=/";
+
+// Before sign-in the close button ends the program at once: no question,
+// and the marketplace's cookies stay.
+TEST_F(WindowChromeTest, CloseBeforeSignInEndsWithoutQuestionOrClearing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+    ReloadMarketplaceSetting();
+    const std::string file = SharedCookieStoreFile();
+    ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "login", "yes" + kInAYear));
+    EXPECT_EXIT(
+        {
+            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            // A question, were one asked, would be answered Yes.
+            desktop_->QueueMessageBoxAnswer(platform::kIdYes);
+            OnCloseButtonClicked();
+        },
+        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+    EXPECT_EQ(LiveCookieNames(file), std::vector<std::string>{"login"});
+    unsetenv("DORVAN_EXIT_TEST_COOKIE_FILE");
+    unsetenv("DORVAN_MARKETPLACE");
+    ReloadMarketplaceSetting();
+}
+
 // Yes: both timers stop, the marketplace's cookies are overwritten with
 // expired ones (a next start signs in afresh), the program ends.
 TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
@@ -153,13 +200,8 @@ TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
     ReloadMarketplaceSetting();
-    // The death test's child runs this body again from the start: it takes
-    // the parent's store file from the environment.
-    const char* parentsFile = std::getenv("DORVAN_EXIT_TEST_COOKIE_FILE");
-    const std::string file = parentsFile != nullptr ? parentsFile : testing_support::FreshCookieStoreFile();
-    setenv("DORVAN_EXIT_TEST_COOKIE_FILE", file.c_str(), 1);
-    platform::SetCookieStoreFile(file);
-    const Text inAYear = "; expires=Fri, 31-Dec-2100 1:1:1 GMT; path=/";
+    const std::string file = SharedCookieStoreFile();
+    const Text inAYear = kInAYear;
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "login", "yes" + inAYear));
     ASSERT_TRUE(
         platform::InternetSetCookie("http://market.localhost", "token", "abc" + inAYear + "; HttpOnly"));
@@ -173,10 +215,7 @@ TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
         ::testing::ExitedWithCode(0), "end-of-program routine ran");
 
     // What the ended program left in the store file, as the next start reads it.
-    platform::SetCookieStoreFile(file);
-    std::vector<std::string> live;
-    for (const platform::Cookie& cookie : platform::StoredCookies()) live.push_back(cookie.name);
-    EXPECT_EQ(live, std::vector<std::string>{"kept"});
+    EXPECT_EQ(LiveCookieNames(file), std::vector<std::string>{"kept"});
     unsetenv("DORVAN_EXIT_TEST_COOKIE_FILE");
     unsetenv("DORVAN_MARKETPLACE");
     ReloadMarketplaceSetting();
