@@ -35,6 +35,7 @@
 #include "dictionary/dictionary_texts.h"
 #include "dictionary/status_dictionary.h"
 #include "dictionary/ui/code_maintenance_window.h"
+#include "main_window_sandbox.h"
 #include "platform/program_dir.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/qt_status_bar.h"
@@ -146,26 +147,16 @@ class CodeMaintenanceWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
-        std::string pattern = (fs::temp_directory_path() / "code_maintenance.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        suiteFolder_ = pattern;
-        platform::SetRegistryFiles((suiteFolder_ / "hkcu.ini").string(),
-                                   (suiteFolder_ / "hklm.ini").string());
-        mainWindow_ = std::make_unique<MainWindow>();
-        mainWindow_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow_.get()));
+        ASSERT_TRUE(sandbox_.Enter("code_maintenance"));
+        suiteFolder_ = sandbox_.Folder();
+        mainWindow_ = gui_test::MainWindowSandbox::OpenWindow();
+        ASSERT_NE(mainWindow_, nullptr);
     }
 
     static void TearDownTestSuite()
     {
         mainWindow_.reset();
-        platform::SetRegistryFiles("", "");
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-        std::error_code ignored;
-        fs::remove_all(suiteFolder_, ignored);
+        sandbox_.Leave();
     }
 
     void SetUp() override
@@ -280,6 +271,7 @@ protected:
     }
     size_t Requests(const char* path) const { return server_.RequestsTo(path).size(); }
 
+    static inline gui_test::MainWindowSandbox sandbox_;
     static inline fs::path suiteFolder_;
     static inline std::unique_ptr<MainWindow> mainWindow_;
     fs::path programDir_;

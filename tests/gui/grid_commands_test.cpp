@@ -33,6 +33,7 @@
 #include "actions/ui/logistics_info_window.h"
 #include "common/program_values.h"
 #include "common/texts.h"
+#include "main_window_sandbox.h"
 #include "platform/clipboard.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
@@ -92,15 +93,9 @@ protected:
     {
         savedImWait_ = imWindowWaitLimitMs;
         imWindowWaitLimitMs = 600;
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
-        std::string pattern = (std::filesystem::temp_directory_path() / "grid_commands.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(sandbox_.Enter("grid_commands"));
+        window_ = gui_test::MainWindowSandbox::OpenWindow();
+        ASSERT_NE(window_, nullptr);
 
         ASSERT_NE(高级表格1, nullptr);
         ASSERT_EQ(高级表格1->RowCount(), 1);
@@ -122,11 +117,7 @@ protected:
         imBrowserPane.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         imWindowWaitLimitMs = savedImWait_;
-        platform::SetRegistryFiles("", "");
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        sandbox_.Leave();
     }
 
     static void AppendRow(const char* const (&cells)[7])
@@ -193,7 +184,7 @@ protected:
         QTest::keyClicks(window_->编辑框1(), QString::fromLatin1(text));
     }
 
-    std::filesystem::path folder_;
+    gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
     int savedImWait_ = 0;
 };

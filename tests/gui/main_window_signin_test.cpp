@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/program_values.h"
+#include "main_window_sandbox.h"
 #include "platform/browser_pane.h"
 #include "platform/grid_store.h"
 #include "platform/qt/qt_browser_pane.h"
@@ -33,33 +34,21 @@ class MainWindowSignInTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // The pane opens its start address where nothing answers; registry
-        // values go to a scratch folder.
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
-        std::string pattern = (std::filesystem::temp_directory_path() / "main_window_signin.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(sandbox_.Enter("main_window_signin"));
+        window_ = gui_test::MainWindowSandbox::OpenWindow();
+        ASSERT_NE(window_, nullptr);
     }
 
     void TearDown() override
     {
         window_.reset();
-        platform::SetRegistryFiles("", "");
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        sandbox_.Leave();
     }
 
     // Position among the window's children: later ones are in front.
     int StackIndex(QWidget* widget) const { return window_->children().indexOf(widget); }
 
-    std::filesystem::path folder_;
+    gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
 };
 

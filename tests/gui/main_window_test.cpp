@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/program_values.h"
+#include "main_window_sandbox.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/qt_browser_pane_page.h"
@@ -50,27 +51,15 @@ class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // The pane opens its start address on a marketplace of this machine
-        // where nothing answers; registry values go to a scratch folder.
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
-        std::string pattern = (std::filesystem::temp_directory_path() / "main_window_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(sandbox_.Enter("main_window_test"));
+        window_ = gui_test::MainWindowSandbox::OpenWindow();
+        ASSERT_NE(window_, nullptr);
     }
 
     static void TearDownTestSuite()
     {
         window_.reset();
-        platform::SetRegistryFiles("", "");
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        sandbox_.Leave();
     }
 
     static QWidget* Control(const char* name) { return window_->findChild<QWidget*>(U(name)); }
@@ -84,7 +73,7 @@ protected:
         return items;
     }
 
-    static inline std::filesystem::path folder_;
+    static inline gui_test::MainWindowSandbox sandbox_;
     static inline std::unique_ptr<MainWindow> window_;
 };
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/program_values.h"
+#include "main_window_sandbox.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_tray_icon.h"
@@ -109,26 +110,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(trayerStarted_) << "trayer, the notification area of these tests, did not start";
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
-        std::string pattern = (std::filesystem::temp_directory_path() / "window_chrome.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-        window_ = std::make_unique<MainWindow>();
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        ASSERT_TRUE(sandbox_.Enter("window_chrome"));
+        window_ = gui_test::MainWindowSandbox::OpenWindow();
+        ASSERT_NE(window_, nullptr);
     }
 
     void TearDown() override
     {
         sellerNick.clear();
         window_.reset();
-        platform::SetRegistryFiles("", "");
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        sandbox_.Leave();
     }
 
     // As the start of work leaves it: a seller and a running refresh.
@@ -142,7 +133,7 @@ protected:
 
     static inline QProcess* trayer_ = nullptr;
     static inline bool trayerStarted_ = false;
-    std::filesystem::path folder_;
+    gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
 };
 
