@@ -3,11 +3,14 @@
 // come), the changes the pane reports, and the change listener that carries
 // the store's changes to the pane.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/cookie_store.h"
 
 namespace platform {
 namespace cookie_store {
+
+int echoesAwaitedKept = 1000;
 
 void Store::Synchronise()
 {
@@ -47,22 +50,56 @@ void Store::RemoveListener(int token)
     if (token == listenerToken_) listener_ = nullptr;
 }
 
+size_t Store::EchoesAwaited()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return toldAdded_.size + toldRemoved_.size;
+}
+
+size_t Store::DropOverdue(std::vector<Told>& list, long long now)
+{
+    const size_t before = list.size();
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Told& t) { return now - t.at > kEchoWait; }),
+        list.end());
+    return before - list.size();
+}
+
 void Store::NoteTold(ToldList& told, const Cookie& c)
 {
-    told[KeyOf(c)].push_back({c, Now()});
+    const long long now = Now();
+    told.byCookie[KeyOf(c)].push_back({c, now, ++told.turns});
+    ++told.size;
+    ForgetOverdue(told, now);
+}
+
+void Store::ForgetOverdue(ToldList& told, long long now)
+{
+    if (now - told.sweptAt > kEchoWait) {
+        told.sweptAt = now;
+        for (auto entry = told.byCookie.begin(); entry != told.byCookie.end();) {
+            told.size -= DropOverdue(entry->second, now);
+            entry = entry->second.empty() ? told.byCookie.erase(entry) : std::next(entry);
+        }
+    }
+    const size_t kept = static_cast<size_t>(std::max(echoesAwaitedKept, 1));
+    while (told.size > kept && !told.byCookie.empty()) {
+        auto oldest = std::min_element(
+            told.byCookie.begin(), told.byCookie.end(),
+            [](const auto& a, const auto& b) { return a.second.front().turn < b.second.front().turn; });
+        oldest->second.erase(oldest->second.begin());
+        --told.size;
+        if (oldest->second.empty()) told.byCookie.erase(oldest);
+    }
 }
 
 std::vector<Store::Told>* Store::Waiting(ToldList& told, const Cookie& c)
 {
-    auto entry = told.find(KeyOf(c));
-    if (entry == told.end()) return nullptr;
-    const long long now = Now();
-    std::vector<Told>& list = entry->second;
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const Told& t) { return now - t.at > kEchoWait; }),
-        list.end());
-    if (!list.empty()) return &list;
-    told.erase(entry);
+    auto entry = told.byCookie.find(KeyOf(c));
+    if (entry == told.byCookie.end()) return nullptr;
+    told.size -= DropOverdue(entry->second, Now());
+    if (!entry->second.empty()) return &entry->second;
+    told.byCookie.erase(entry);
     return nullptr;
 }
 
@@ -75,8 +112,11 @@ bool Store::TakeEcho(ToldList& told, const Cookie& c)
         return t.cookie.value == c.value && t.cookie.httpOnly == c.httpOnly && t.cookie.secure == c.secure;
     });
     bool echo = match != list.end();
-    if (echo) list.erase(list.begin(), match + 1);
-    if (list.empty()) told.erase(KeyOf(c));
+    if (echo) {
+        told.size -= static_cast<size_t>(match + 1 - list.begin());
+        list.erase(list.begin(), match + 1);
+    }
+    if (list.empty()) told.byCookie.erase(KeyOf(c));
     return echo;
 }
 

@@ -4,6 +4,7 @@
 // them; nothing outside this folder includes it. libcurl keeps the cookies
 // and sends and stores them in every exchange; the store adds the per-user
 // file and the bookkeeping that tells the browser pane's mirror what changed.
+// (Tests of that bookkeeping include it as well.)
 //
 // The class's member functions are defined in the file of their job:
 //   cookie_store.cpp       the store itself over libcurl's share interface
@@ -33,6 +34,11 @@ bool IsExpired(const Cookie& c, long long now);
 
 // The file the store starts with (see CookieStoreFile in cookie_jar.h).
 std::string DefaultStoreFile();
+
+// The changes told to the pane and still awaiting their echo that the store
+// keeps at most, of additions and of removals each; beyond it the oldest are
+// forgotten. Tests may lower it.
+extern int echoesAwaitedKept;
 
 class Store {
 public:
@@ -66,6 +72,9 @@ public:
     int SetListener(CookieChangeListener listener);
     void RemoveListener(int token);
 
+    // The changes told to the pane whose echo the store still awaits.
+    size_t EchoesAwaited();
+
     void SetWriteObserver(std::function<void(const Text&, const Text&, const Text&)> observer);
     void ObserveWrite(const Text& url, const Text& name, const Text& data);
 
@@ -79,15 +88,32 @@ private:
 
     // Changes told to the pane whose echo has not come back yet. An echo
     // normally comes within moments; one that never comes (a cookie the pane
-    // refused) is forgotten after a while.
+    // refused, or changed again before it was told) is forgotten after a
+    // while, and the oldest are forgotten once echoesAwaitedKept are held.
     struct Told {
         Cookie cookie;
-        long long at;
+        long long at;             // seconds, for the echo wait
+        unsigned long long turn;  // the order in which changes were told
     };
-    using ToldList = std::map<CookieKey, std::vector<Told>>;
+    struct ToldList {
+        // Each cookie's changes, oldest first.
+        std::map<CookieKey, std::vector<Told>> byCookie;
+        // Changes held over all cookies.
+        size_t size = 0;
+        // When overdue changes were last forgotten.
+        long long sweptAt = 0;
+        // Changes told so far.
+        unsigned long long turns = 0;
+    };
     static constexpr long long kEchoWait = 30;
 
     void NoteTold(ToldList& told, const Cookie& c);
+
+    // Forgets the changes whose echo is overdue (looking at most once per
+    // kEchoWait), then the oldest changes beyond echoesAwaitedKept.
+    static void ForgetOverdue(ToldList& told, long long now);
+    // Drops the overdue changes of one cookie; gives how many went.
+    static size_t DropOverdue(std::vector<Told>& list, long long now);
 
     // The changes of `c`'s cookie told to the pane and still waiting for
     // their echo; null when there are none.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/browser_cookies.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/find_window.h"
@@ -143,6 +144,16 @@ void PlaySoundFile(const Text& path)
 bool TopLevelWindowExists(const Text& windowClass, const Text& title)
 {
     return OnDesktop([&](Desktop& d) { return d.TopLevelWindowExists(windowClass, title); }, false);
+}
+
+void SyncBrowserCookies()
+{
+    OnDesktop(
+        [](Desktop& d) {
+            d.SyncBrowserCookies();
+            return true;
+        },
+        false);
 }
 
 }  // namespace platform

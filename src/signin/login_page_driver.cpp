@@ -13,8 +13,10 @@
 
 namespace {
 
-// True from ConnectLoginPageDriver until the pane's first notice.
-bool startUpNoticeAwaited = false;
+// True from ConnectLoginPageDriver until the pane's first download-complete
+// notice: until then every navigation is a step of the start-up navigation
+// (its server redirects and the page's own redirects included).
+bool startUpNavigation = false;
 
 void WriteStatus(const platform::Text& text)
 {
@@ -36,15 +38,6 @@ std::shared_ptr<platform::ScriptObject> TakePageDocument()
     return pageDocument;
 }
 
-// True for the about-to-navigate notice of the navigation the pane started
-// on its own at start-up (see ConnectLoginPageDriver).
-bool IsStartUpNavigation()
-{
-    if (!startUpNoticeAwaited) return false;
-    startUpNoticeAwaited = false;
-    return 超文本浏览框1 != nullptr && AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome);
-}
-
 // Leaving for (or arriving at) the member home page: the seller is signed in,
 // and the grid takes the pane's place.
 void SwapPaneForGrid()
@@ -54,17 +47,24 @@ void SwapPaneForGrid()
     if (高级表格1 != nullptr) 高级表格1->SetVisible(true);
 }
 
-}  // namespace
-
-void OnBeforeNavigate()
+// The rules of OnBeforeNavigate; a step of the start-up navigation is no
+// sign-in, whatever its address, but its error page still ends the program.
+void HandleBeforeNavigate(bool startUpStep)
 {
     if (imBrowserPane && !imBrowserPane->Address().empty()) return;
     if (超文本浏览框1 == nullptr) return;
-    if (AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome)) {
+    if (!startUpStep && AddressHasMarker(超文本浏览框1->Address(), EndpointRole::MemberHome)) {
         SwapPaneForGrid();
         return;
     }
     if (AddressHasMarker(超文本浏览框1->Address(), EndpointRole::ErrorPage)) platform::EndProgram(0);
+}
+
+}  // namespace
+
+void OnBeforeNavigate()
+{
+    HandleBeforeNavigate(false);
 }
 
 void OnDownloadComplete()
@@ -83,6 +83,9 @@ void OnDownloadComplete()
         std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->GetObject("documentElement"));
         const platform::Text html = element->GetText("outerhtml");
         element.reset();
+        // The reads wait with window messages handled: a start of work may have
+        // begun meanwhile, from a later load of the page.
+        if (!sellerNick.empty()) return;
         // A start that is still signed in from an earlier run reaches the
         // member home page by the start-up navigation alone, which is no
         // sign-in notice: the pane would go on covering the grid. A page
@@ -114,17 +117,11 @@ bool OnNewWindow()
 
 void ConnectLoginPageDriver(platform::BrowserPane& pane)
 {
-    startUpNoticeAwaited = true;
-    pane.OnBeforeNavigate = [] {
-        if (IsStartUpNavigation()) return;
-        OnBeforeNavigate();
-    };
+    startUpNavigation = true;
+    pane.OnBeforeNavigate = [] { HandleBeforeNavigate(startUpNavigation); };
     pane.OnDownloadComplete = [] {
-        startUpNoticeAwaited = false;
+        startUpNavigation = false;
         OnDownloadComplete();
     };
-    pane.OnNewWindow = [] {
-        startUpNoticeAwaited = false;
-        return OnNewWindow();
-    };
+    pane.OnNewWindow = [] { return OnNewWindow(); };
 }

@@ -21,10 +21,13 @@ bool OnNewWindow();
 //
 // The pane starts its first navigation, to the member home address, while
 // the main window is still being built, before a seller can have signed in.
-// That navigation must not count as a completed sign-in, so the handlers
-// pass over its about-to-navigate notice: the first notice the pane delivers
-// after this call is skipped when it is an about-to-navigate notice for an
-// address with the member-home marker. Any other first notice (the pane had
-// already announced that navigation before the handlers were connected) is
-// handled as usual, and from the second notice on every notice is.
+// No step of that navigation may count as a completed sign-in: it may be
+// redirected several times (also to addresses that carry the member-home
+// marker) before a page loads. So until the pane's first download-complete
+// notice after this call, the about-to-navigate notices are steps of the
+// start-up navigation: none of them swaps the pane for the grid, though the
+// error page still ends the program. From that notice on every notice is
+// handled as usual. A seller still signed in from an earlier run, whose
+// member home page loads at once, is recognised by the page itself (see
+// OnDownloadComplete).
 void ConnectLoginPageDriver(platform::BrowserPane& pane);

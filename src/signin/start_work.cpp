@@ -2,6 +2,7 @@
 
 #include "common/program_values.h"
 #include "dictionary/status_dictionary.h"
+#include "platform/browser_cookies.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/window_controls.h"
@@ -15,6 +16,10 @@
 #include "web/fetch_page.h"
 
 namespace {
+
+// Set by the first start of work that finds the seller's identity, for the
+// rest of the run.
+bool workStarted = false;
 
 // Tray icon, tray tip, avatar picture, label and caption, in this order.
 void DressWindowForSeller()
@@ -64,8 +69,17 @@ void StartWork(const platform::Text& html)
 {
     platform::Text nick;
     if (!ReadSellerNick(html, nick)) return;
+    // Everything below waits with window messages handled, and so may the
+    // caller's reads of the page before this call: a later load of the member
+    // home page can call in meanwhile. Only the first call that finds the
+    // identity goes on, once per run.
+    if (workStarted) return;
+    workStarted = true;
     sellerNick = nick;
 
+    // The member home page may have just set cookies that the browser pane
+    // has not yet handed to the request store; the seller centre needs them.
+    platform::SyncBrowserCookies();
     const platform::Text layout =
         platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::SellerCentre)));
     platform::Text avatarAddress;

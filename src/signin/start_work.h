@@ -8,6 +8,12 @@
 // the seller's database afresh, seeds the status dictionary, shows the order
 // search box, and runs the awaiting-orders watch and then the shipped-order
 // harvest; returns when the harvest returns. A page without the identity
-// does nothing. A seller-centre reply without avatar ends the program; so
+// does nothing (a later load may try again). Once a call has found the
+// identity, every later call of the run does nothing, also one that comes in
+// while the first still runs (its waits handle window messages). Before its
+// first request it brings the request store's cookies up to date with the
+// browser pane. A seller-centre reply without avatar ends the program; so
 // does a seller already taken by another running copy, after a message.
+//
+// User-interface thread only.
 void StartWork(const platform::Text& html);

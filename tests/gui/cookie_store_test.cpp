@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QNetworkCookie>
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
@@ -22,6 +24,7 @@
 
 #include "../support/cookie_store_sandbox.h"
 #include "../support/loopback_http_server.h"
+#include "platform/browser_cookies.h"
 #include "platform/cookie_jar.h"
 #include "platform/qt/cookie_bridge.h"
 #include "platform/text.h"
@@ -302,6 +305,23 @@ TEST_F(PaneCookies, ASessionSignInIsSentForTheWholeRunButNotAfterARestart)
     EXPECT_EQ(FetchPage(Url("a.market.localhost", "/echo/fetch-after")), "");
     EXPECT_EQ(PaneSends("a.market.localhost", "/echo/pane-after"), "");
     EXPECT_EQ(PaneSends("other.localhost", "/echo/pane-other"), "remembered=1");
+}
+
+TEST_F(PaneCookies, ARequestRightAfterCatchingUpCarriesWhatThePaneHasJustSet)
+{
+    ASSERT_TRUE(Load(Url("a.market.localhost", "/page/blank")));
+    // Set in the pane; its report reaches this thread only as a later event.
+    profile_->cookieStore()->setCookie(QNetworkCookie("just_set", "j1"),
+                                       QUrl(QString::fromStdString(Url("a.market.localhost", "/"))));
+
+    platform::SyncBrowserCookies();
+
+    EXPECT_TRUE(StoreHas("just_set"));
+    EXPECT_EQ(FetchPage(Url("a.market.localhost", "/echo/after-catch-up")), "just_set=j1");
+    // The catch-up's own marker never reaches the store, now or later.
+    QCoreApplication::processEvents();
+    WaitFor([] { return false; }, 300);
+    for (const platform::Cookie& c : platform::StoredCookies()) EXPECT_EQ(c.name, "just_set");
 }
 
 }  // namespace

@@ -86,6 +86,27 @@ bool FakeDesktop::TopLevelWindowExists(const platform::Text& windowClass, const 
     return windows_.count({windowClass, title}) > 0;
 }
 
+void FakeDesktop::SyncBrowserCookies()
+{
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        ++cookieSyncs_;
+        action = syncAction_;
+    }
+    if (!action) return;
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
+void FakeDesktop::OnSyncBrowserCookies(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    syncAction_ = std::move(action);
+}
+
 void FakeDesktop::QueueMessageBoxAnswer(int answer)
 {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -134,6 +155,12 @@ int FakeDesktop::ProcessCalls() const
     return processCalls_;
 }
 
+int FakeDesktop::BrowserCookieSyncs() const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return cookieSyncs_;
+}
+
 void FakeDesktop::Reset()
 {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -145,6 +172,8 @@ void FakeDesktop::Reset()
     styles_.clear();
     windows_.clear();
     processCalls_ = 0;
+    syncAction_ = nullptr;
+    cookieSyncs_ = 0;
 }
 
 FakeDesktop& InstallFakePlatform()

@@ -4,9 +4,10 @@
 // nobody sits at: there is no message loop (waits sleep, posted tasks run at
 // once, every thread counts as the user-interface thread), boxes give the
 // answers queued for them or the answer of a box closed without a button,
-// the clipboard keeps its text in memory, and sounds and windows are
-// recorded. Everything may be used from any thread.
+// the clipboard keeps its text in memory, and sounds, windows and cookie
+// catch-ups are recorded. Everything may be used from any thread.
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -37,6 +38,9 @@ public:
     platform::Text ClipboardText() override;
     void PlaySoundFile(const platform::Text& path) override;
     bool TopLevelWindowExists(const platform::Text& windowClass, const platform::Text& title) override;
+    // Counted, then runs what the test set with OnSyncBrowserCookies (the
+    // pane's pending cookie changes reaching the store, say).
+    void SyncBrowserCookies() override;
 
     // The answers of the next message boxes, in order.
     void QueueMessageBoxAnswer(int answer);
@@ -46,11 +50,14 @@ public:
     // A top-level window that now exists, or no longer exists.
     void AddWindow(const platform::Text& windowClass, const platform::Text& title);
     void RemoveWindow(const platform::Text& windowClass, const platform::Text& title);
+    // What every SyncBrowserCookies does; empty for nothing.
+    void OnSyncBrowserCookies(std::function<void()> action);
 
     std::vector<AskedBox> MessageBoxes() const;
     std::vector<platform::Text> SoundsPlayed() const;
     std::vector<int> VisualStyles() const;
     int ProcessCalls() const;
+    int BrowserCookieSyncs() const;
     // Forgets everything recorded and queued.
     void Reset();
 
@@ -64,6 +71,8 @@ private:
     std::vector<int> styles_;
     std::set<std::pair<platform::Text, platform::Text>> windows_;
     int processCalls_ = 0;
+    std::function<void()> syncAction_;
+    int cookieSyncs_ = 0;
 };
 
 // Installs the one fake desktop (reset) and returns it.

@@ -1,22 +1,29 @@
 // The login page driver against stand-ins for the browser pane, its
 // document, the grid's view and the status bar: which rule each address
-// meets, in which order, with which status text, and the start-up skip.
+// meets, in which order, with which status text, the start-up navigation,
+// and the one start of work of a run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/program_values.h"
 #include "platform/browser_pane.h"
 #include "platform/controls.h"
 #include "platform/messages.h"
+#include "platform/program_dir.h"
 #include "platform/window_controls.h"
 #include "signin/login_page_driver.h"
 #include "tests/support/fake_grid.h"
+#include "tests/support/seller_centre_market.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -40,6 +47,8 @@ public:
     Text GetText(const Text& name) override
     {
         log_.push_back(name_ + ".text " + name);
+        // The read waits with window messages handled: what happens meanwhile.
+        if (duringNextRead) std::exchange(duringNextRead, nullptr)();
         auto found = texts.find(name);
         return found == texts.end() ? Text() : found->second;
     }
@@ -54,6 +63,7 @@ public:
     // Objects handed out by property or method name; others are empty.
     std::map<std::string, std::shared_ptr<platform::ScriptObject>> children;
     std::map<std::string, Text> texts;
+    std::function<void()> duringNextRead;
 
 private:
     std::shared_ptr<platform::ScriptObject> Child(const std::string& name)
@@ -120,6 +130,9 @@ const Text kEnterCode = GbkFromUtf8("请填入验证码！");
 const Text kPleaseSignIn = GbkFromUtf8("启动成功，请登录卖家帐号。");
 const Text kCodePassed = GbkFromUtf8("验证码验证成功！");
 const Text kReading = GbkFromUtf8("帐号登录成功，正在读取数据，请稍候！");
+// A member home page that shows the seller "me".
+const Text kIdentityPage =
+    GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
 
 class LoginPageDriverTest : public testing::Test {
 protected:
@@ -356,27 +369,38 @@ TEST_F(LoginPageDriverTest, ErrorPageEndsTheProgram)
     EXPECT_EXIT(OnBeforeNavigate(), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(LoginPageDriverTest, TheStartUpNavigationIsNoSignIn)
+TEST_F(LoginPageDriverTest, NoStepOfTheStartUpNavigationIsASignIn)
 {
     struct Case {
         const char* name;
-        std::vector<std::string> notices;  // "navigate <role>" or "complete <role>"
+        std::vector<std::string> notices;  // "navigate <page>" or "complete <page>"
         bool gridShownAtEnd;
     };
-    // Each case ends with a navigation to the member home page.
     const std::vector<Case> cases = {
         {"the start-up navigation alone", {"navigate home"}, false},
-        {"a second navigation to the member home page", {"navigate home", "navigate home"}, true},
-        {"start-up notice missed, login page first", {"navigate login", "navigate home"}, true},
-        {"start-up notice missed, page already loaded", {"complete other", "navigate home"}, true},
+        {"redirected to the member home page again", {"navigate home", "navigate home"}, false},
+        {"redirected to a login page that names the member home page",
+         {"navigate home", "navigate login-home"},
+         false},
+        {"redirected through the login page back home",
+         {"navigate home", "navigate login", "navigate home"},
+         false},
+        {"start-up notice missed, redirected on", {"navigate login", "navigate home"}, false},
+        {"signed in once the login page has loaded",
+         {"navigate home", "navigate login", "complete login", "navigate home"},
+         true},
+        {"start-up notices missed, page already loaded", {"complete other", "navigate home"}, true},
     };
+    const Text memberHome = Marker(EndpointRole::MemberHome);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         pane_.visible = true;
         grid_.SetVisible(false);
         ConnectLoginPageDriver(pane_);
         for (const std::string& notice : c.notices) {
-            if (notice.ends_with("home")) {
+            if (notice.ends_with("login-home")) {
+                pane_.address = Address(EndpointRole::Login, "?redirectURL=http://" + memberHome);
+            } else if (notice.ends_with("home")) {
                 pane_.address = Address(EndpointRole::MemberHome);
             } else if (notice.ends_with("login")) {
                 pane_.address = Address(EndpointRole::Login);
@@ -393,6 +417,64 @@ TEST_F(LoginPageDriverTest, TheStartUpNavigationIsNoSignIn)
         EXPECT_EQ(pane_.visible, !c.gridShownAtEnd);
         EXPECT_FALSE(pane_.OnNewWindow());
     }
+}
+
+TEST_F(LoginPageDriverTest, AnErrorPageInTheStartUpNavigationEndsTheProgram)
+{
+    ConnectLoginPageDriver(pane_);
+    pane_.address = Address(EndpointRole::MemberHome);
+    pane_.OnBeforeNavigate();
+    pane_.address = Address(EndpointRole::ErrorPage);
+    EXPECT_EXIT(pane_.OnBeforeNavigate(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LoginPageDriverTest, AMemberHomeLoadDuringTheReadsOfAnotherStartsNoSecondWork)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dorvan-one-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // Ends the run once the first load's handling has returned; the
+    // duplicate sign-in message would end it with 0 before.
+    constexpr int kHandled = 42;
+    EXPECT_EXIT(
+        {
+            testing_support::SellerCentreMarket market;
+            platform::SetProgramDirectory(folder.string());
+            element_->texts["outerhtml"] = kIdentityPage;
+            pane_.address = Address(EndpointRole::MemberHome);
+            // The page loads again while its first load's document is read;
+            // that second load's start of work runs to its end meanwhile.
+            element_->duringNextRead = [] { OnDownloadComplete(); };
+            OnDownloadComplete();
+            std::fprintf(stderr, "seller centre asked %zu time(s)\n", market.SellerCentreCookies().size());
+            std::_Exit(kHandled);
+        },
+        testing::ExitedWithCode(kHandled), "seller centre asked 1 time");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST_F(LoginPageDriverTest, AMemberHomePageWithoutIdentityLeavesTheStartToTheNextLoad)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dorvan-next-start-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    constexpr int kHandled = 42;
+    EXPECT_EXIT(
+        {
+            testing_support::SellerCentreMarket market;
+            platform::SetProgramDirectory(folder.string());
+            pane_.address = Address(EndpointRole::MemberHome);
+            OnDownloadComplete();
+            element_->texts["outerhtml"] = kIdentityPage;
+            OnDownloadComplete();
+            std::fprintf(stderr, "seller centre asked %zu time(s), seller %s\n",
+                         market.SellerCentreCookies().size(), sellerNick.c_str());
+            std::_Exit(kHandled);
+        },
+        testing::ExitedWithCode(kHandled), "seller centre asked 1 time\\(s\\), seller me");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

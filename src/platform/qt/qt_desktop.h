@@ -3,7 +3,8 @@
 // is the QApplication's thread and pending window messages are its pending
 // events; boxes are Qt's standard dialogs, owned by the dialog owner
 // (dialog_owner.h); the clipboard is Qt's; sounds play through Qt
-// Multimedia; windows of other programs are found over X11.
+// Multimedia; windows of other programs are found over X11; the cookie store
+// catches up with the pane through the cookie bridge.
 //
 // Each group of services lives in a file of its own: qt_message_loop.cpp,
 // qt_dialogs.cpp, qt_clipboard.cpp, qt_sound.cpp, and qt_desktop.cpp.
@@ -28,6 +29,9 @@ public:
     // machine without an audio output.
     void PlaySoundFile(const Text& path) override;
     bool TopLevelWindowExists(const Text& windowClass, const Text& title) override;
+    // Catches the store up with the browser pane whose profile the cookie
+    // bridge mirrors (cookie_bridge.h).
+    void SyncBrowserCookies() override;
 };
 
 }  // namespace platform::qt

@@ -1,0 +1,60 @@
+// The start of work's first request carries the sign-in that the browser
+// pane holds, also a cookie the member home page has just set and the pane
+// has not yet handed to the request store.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../support/cookie_store_sandbox.h"
+#include "platform/cookie_jar.h"
+#include "platform/program_dir.h"
+#include "platform/text.h"
+#include "signin/start_work.h"
+#include "tests/support/fake_desktop.h"
+#include "tests/support/seller_centre_market.h"
+
+namespace {
+
+// A member home page that shows the seller "me".
+const platform::Text kIdentityPage =
+    platform::GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
+
+TEST(StartWorkCookies, TheSellerCentreRequestCarriesACookieThePaneHasNotYetHandedOn)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dorvan-start-cookies-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // Ends the run once the start of work has returned; a seller-centre reply
+    // without avatar would end it with 0 before.
+    constexpr int kReturned = 42;
+    EXPECT_EXIT(
+        {
+            testing_support::FreshCookieStoreFile();
+            testing_support::SellerCentreMarket market("pane_signin=1");
+            platform::SetProgramDirectory(folder.string());
+            // The pane's report of the cookie is still on its way until the
+            // store catches up with the pane.
+            test_support::FakeDesktop& desktop = test_support::InstallFakePlatform();
+            desktop.OnSyncBrowserCookies([] {
+                platform::Cookie cookie;
+                cookie.domain = "market.localhost";
+                cookie.hostOnly = false;
+                cookie.name = "pane_signin";
+                cookie.value = "1";
+                platform::MirrorCookieAdded(cookie);
+            });
+            StartWork(kIdentityPage);
+            for (const std::string& cookies : market.SellerCentreCookies())
+                std::fprintf(stderr, "seller centre sent [%s]\n", cookies.c_str());
+            std::_Exit(kReturned);
+        },
+        testing::ExitedWithCode(kReturned), "seller centre sent \\[pane_signin=1\\]");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
