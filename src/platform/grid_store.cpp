@@ -348,6 +348,21 @@ void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, Col
     state_->Notify([&](GridListener& l) { l.CellsChanged(row, firstColumn, lastColumn); });
 }
 
+bool GridStore::SetCurrentCellOfId(RowId id, int column)
+{
+    int row;
+    {
+        std::lock_guard<std::mutex> hold(state_->mutex);
+        State& s = *state_;
+        row = s.Locate(id);
+        if (!s.IsDataRow(row) || !s.IsColumn(column)) return false;
+        s.currentRow = row;
+        s.currentColumn = column;
+    }
+    state_->Notify([&](GridListener& l) { l.CurrentCellChanged(row, column); });
+    return true;
+}
+
 void GridStore::SetListener(GridListener* listener)
 {
     std::lock_guard<std::recursive_mutex> hold(state_->listenerMutex);

@@ -88,6 +88,12 @@ public:
     Text CellOfId(RowId id, int column) const;
     void SetCellOfId(RowId id, int column, const Text& text);
     void SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, ColourRef colour);
+    // Makes cell (row of `id`, column) the current cell, the row found and
+    // the cursor moved in one step under the store's lock, so a row inserted
+    // or deleted meanwhile on another thread cannot put the cursor on a
+    // neighbour. False, and the cursor left alone, when the row is gone or
+    // the column is outside the grid.
+    bool SetCurrentCellOfId(RowId id, int column);
 
     // One listener at a time (the view); nullptr detaches.
     void SetListener(GridListener* listener);

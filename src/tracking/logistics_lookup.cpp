@@ -7,10 +7,12 @@
 #include "common/status_words.h"
 #include "common/texts.h"
 #include "dictionary/status_dictionary.h"
+#include "platform/messages.h"
 #include "platform/regex.h"
 #include "platform/sound.h"
 #include "platform/threads.h"
 #include "tracking/trace_age.h"
+#include "tracking/trace_queue.h"
 #include "tracking/tracking_texts.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
@@ -25,15 +27,26 @@ bool RaisesUpdateNotice(const platform::Text& word)
     return word == texts::kRefused || word == texts::kSignedByAgent || word == texts::kDelivering;
 }
 
-void RaiseUpdateNotice(platform::RowId rowId)
+// Runs on the user-interface thread, which owns sellerNick and the tray
+// icon: the cursor goes to the row's buyer cell wherever the row now is (a
+// row deleted meanwhile gives no notice), then the balloon and the sound.
+void CarryOutUpdateNotice(platform::RowId rowId)
 {
-    int index = 高级表格1->RowOfId(rowId);
-    if (index < 0) return;
-    高级表格1->SetCurrentCell(index, 1);
+    if (高级表格1 == nullptr || !高级表格1->SetCurrentCellOfId(rowId, 1)) return;
     if (托盘图标1 != nullptr)
         托盘图标1->ShowBalloon(sellerNick, texts::kUpdateNotice, platform::BalloonIcon::Information,
                                kNoticeBalloonMs);
     platform::PlaySoundFile(texts::kUpdateSoundFile);
+}
+
+void RaiseUpdateNotice(platform::RowId rowId)
+{
+    platform::PostToUiThread([rowId] {
+        try {
+            CarryOutUpdateNotice(rowId);
+        } catch (...) {
+        }
+    });
 }
 
 }  // namespace
@@ -51,11 +64,14 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
     return numbers;
 }
 
-void TraceRow(platform::RowId rowId)
+namespace {
+
+void TraceRowSteps(platform::RowId rowId)
 {
     if (traceLock == nullptr || 高级表格1 == nullptr) return;
     platform::LockHolder hold(*traceLock);
     platform::GridStore& grid = *高级表格1;
+    if (grid.RowOfId(rowId) < 0) return;  // deleted while it waited
 
     const platform::Text logisticsNumber = grid.CellOfId(rowId, 2);
     const platform::Text reply =
@@ -89,15 +105,19 @@ void TraceRow(platform::RowId rowId)
     grid.SetCellOfId(rowId, 6, description);
 }
 
-void TraceThread(int rowId)
+}  // namespace
+
+void TraceRow(platform::RowId rowId)
 {
-    TraceRow(static_cast<platform::RowId>(rowId));
+    try {
+        TraceRowSteps(rowId);
+    } catch (...) {
+        // Out of memory on a huge reply: the row stays as it was.
+    }
 }
 
 void StartTraceThread(int gridRow)
 {
     if (高级表格1 == nullptr) return;
-    platform::RowId id = 高级表格1->IdOfRow(gridRow);
-    if (id == platform::kNoRow || id > static_cast<platform::RowId>(INT32_MAX)) return;
-    platform::StartThread(TraceThread, static_cast<int>(id));
+    QueueTraceLookup(高级表格1->IdOfRow(gridRow));
 }

@@ -14,10 +14,12 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber);
 // update notice. The row is named by its identity, so the lookup reaches the
 // row it was started for even when rows were inserted above it meanwhile; a
 // row deleted meanwhile is left alone. Holds traceLock from first to last step.
+// Runs on the lookup worker (trace_queue.h); it reads no program-wide value
+// that the user-interface thread frees: the update notice (cursor, balloon
+// with the seller's name, sound) is posted to the user-interface thread,
+// which finds the row by identity when it carries the notice out.
 void TraceRow(platform::RowId rowId);
-// Worker-thread entry: traces the row whose identity is `rowId`.
-void TraceThread(int rowId);
-// Starts a worker thread on TraceThread for the grid row whose index is now
-// `gridRow`; nobody waits for the thread, and a failure to start it is
-// ignored.
+// Starts the trace lookup of the grid row whose index is now `gridRow`: the
+// row's identity joins the lookup queue (trace_queue.h) unless it is already
+// waiting there. Returns at once; nobody waits for the lookup.
 void StartTraceThread(int gridRow);

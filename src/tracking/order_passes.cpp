@@ -1,5 +1,7 @@
 #include "tracking/order_passes.h"
 
+#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "common/patterns.h"
@@ -10,6 +12,7 @@
 #include "tracking/logistics_lookup.h"
 #include "tracking/order_tables.h"
 #include "tracking/refresh.h"
+#include "tracking/row_expansion.h"
 #include "tracking/sold_orders_query.h"
 #include "tracking/tracking_texts.h"
 #include "web/endpoints.h"
@@ -17,10 +20,15 @@
 
 int logisticsRetryCount = 5;
 int logisticsRetryWaitMs = 2000;
+bool harvestPending = false;
 
 namespace {
 
 using FormBody = platform::Text (*)(int page);
+
+// Orders that left the awaiting list but whose numbers stayed empty after
+// the patient asking of their first pass; later passes ask them once.
+std::set<platform::Text> ordersAskedPatiently;
 
 platform::Text RequestSoldOrders(FormBody body, int page)
 {
@@ -28,13 +36,11 @@ platform::Text RequestSoldOrders(FormBody body, int page)
         FetchPage(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page)));
 }
 
-// The page count read from page 1, or -1 when the reply holds no paging
-// figures (failed request, expired sign-in).
+// The page count read from page 1, or -1 when the reply holds no usable
+// paging figures (failed request, expired sign-in, a malformed count).
 int CountPages(FormBody body)
 {
-    auto paging = platform::AllMatches(patterns::kPaging, RequestSoldOrders(body, 1));
-    if (paging.empty()) return -1;
-    return platform::ToInt(paging.front()[2]);
+    return PageCountOfReply(RequestSoldOrders(body, 1));
 }
 
 struct Order {
@@ -43,36 +49,15 @@ struct Order {
 };
 
 // The orders listed on one page; `pageFailed` is set when the page came back
-// empty, so that the caller knows its list may be incomplete.
+// without the list, so that the caller knows its list may be incomplete.
 std::vector<Order> OrdersOfPage(FormBody body, int page, bool& pageFailed)
 {
     const platform::Text reply = RequestSoldOrders(body, page);
-    if (reply.empty()) pageFailed = true;
+    if (IsFailedListPage(reply)) pageFailed = true;
     std::vector<Order> orders;
     for (const auto& match : platform::AllMatches(patterns::kBuyer, reply))
         orders.push_back({match[2], match[1]});
     return orders;
-}
-
-// FetchLogisticsNumbers, asked again a bounded number of times while the
-// answer is empty, with window messages handled after every call.
-platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber)
-{
-    platform::Text numbers = FetchLogisticsNumbers(orderNumber);
-    platform::ProcessPendingMessages();
-    for (int attempt = 0; numbers.empty() && attempt < logisticsRetryCount; ++attempt) {
-        platform::WaitWhileProcessing(logisticsRetryWaitMs);
-        numbers = FetchLogisticsNumbers(orderNumber);
-        platform::ProcessPendingMessages();
-    }
-    return numbers;
-}
-
-void WriteContinuationRow(platform::GridStore& grid, int row, const platform::Text& logisticsNumber)
-{
-    grid.SetCell(row, 0, texts::kSameOrderMarker);
-    grid.SetCell(row, 1, texts::kSameBuyerMarker);
-    grid.SetCell(row, 2, logisticsNumber);
 }
 
 // Inserts a newly shipped order at the top: main row 1 with the first
@@ -89,7 +74,9 @@ void InsertShippedOrderAtTop(const Order& order, const platform::Text& numbers)
             grid.SetCell(1, 2, number);
         } else {
             grid.InsertRowBefore(2);
-            WriteContinuationRow(grid, 2, number);
+            grid.SetCell(2, 0, texts::kSameOrderMarker);
+            grid.SetCell(2, 1, texts::kSameBuyerMarker);
+            grid.SetCell(2, 2, number);
         }
         platform::ProcessPendingMessages();
     }
@@ -99,6 +86,25 @@ void RememberAwaitingOrder(platform::SqliteTable& table, const Order& order)
 {
     table.MoveLast();
     table.Add({"ID", "NAME"}, {order.number, order.buyer});
+}
+
+// The numbers of an order that has left the awaiting list: asked patiently
+// on its first pass, once on every later one.
+platform::Text NumbersOfShippedOrder(const platform::Text& orderNumber)
+{
+    platform::Text numbers;
+    if (ordersAskedPatiently.count(orderNumber) > 0) {
+        numbers = FetchLogisticsNumbers(orderNumber);
+        platform::ProcessPendingMessages();
+    } else {
+        numbers = FetchLogisticsNumbersPatiently(orderNumber);
+    }
+    if (numbers.empty()) {
+        ordersAskedPatiently.insert(orderNumber);
+    } else {
+        ordersAskedPatiently.erase(orderNumber);
+    }
+    return numbers;
 }
 
 // Compares OK1 with this pass's OK2: every remembered order that is no
@@ -111,14 +117,14 @@ void ReportShippedOrders()
         const Order order{ok1Table->Field("ID"), ok1Table->Field("NAME")};
         ok2Table->MoveFirst();
         if (!ok2Table->FindFromCurrent("ID", order.number)) {
-            const platform::Text numbers = FetchLogisticsNumbersPatiently(order.number);
+            const platform::Text numbers = NumbersOfShippedOrder(order.number);
             if (!numbers.empty()) {
                 // Forgotten once it is reported, or once it turns out closed.
                 ok1Table->DeleteCurrent();
                 if (numbers != texts::kOrderClosed) InsertShippedOrderAtTop(order, numbers);
             }
             // Still no number: the order stays remembered and the next pass
-            // tries it again.
+            // asks it again.
         }
         ok1Table->MoveNext();
     }
@@ -135,75 +141,127 @@ void EmptyOk2()
     platform::ProcessPendingMessages();
 }
 
-}  // namespace
-
-void HarvestShippedOrders()
+// The order numbers on the grid's order rows.
+std::unordered_set<platform::Text> OrdersInGrid(const platform::GridStore& grid)
 {
-    if (高级表格1 == nullptr) return;
-    platform::GridStore& grid = *高级表格1;
-    const int pages = CountPages(HarvestFormBody);
-    bool pageFailed = false;
-    for (int page = 1; page <= pages; ++page) {
-        for (const auto& order : OrdersOfPage(HarvestFormBody, page, pageFailed)) {
-            int row = grid.AppendRow();
-            grid.SetCell(row, 0, order.number);
-            grid.SetCell(row, 1, order.buyer);
-        }
-    }
-    if (状态条1 != nullptr)
-        状态条1->SetPartText(1, texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
-                                    texts::kHarvestCountSuffix);
-    platform::ProcessPendingMessages();
-    if (traceLock == nullptr) traceLock = new platform::Lock();
-    ExpandLogisticsRows();
-    if (时钟1 != nullptr) 时钟1->SetInterval(kRefreshIntervalMs);
+    std::unordered_set<platform::Text> orders;
+    const int rowCount = grid.RowCount();
+    for (int r = 1; r < rowCount; ++r) orders.insert(grid.Cell(r, 0));
+    orders.erase(texts::kSameOrderMarker);
+    return orders;
 }
 
-void ExpandLogisticsRows()
+// Expands the order rows from `firstRow` on (see ExpandLogisticsRows).
+void ExpandRowsFrom(int firstRow)
 {
     platform::GridStore& grid = *高级表格1;
-    if (grid.RowCount() <= 1) return;
-    int r = 1;
-    while (r <= grid.RowCount() - 1) {
+    int r = firstRow;
+    while (r >= 1 && r <= grid.RowCount() - 1) {
         const platform::Text numbers = FetchLogisticsNumbersPatiently(grid.Cell(r, 0));
         if (numbers == texts::kOrderClosed) {
             grid.DeleteRow(r);
             continue;
         }
-        int k = 0;
-        for (const auto& number : platform::Split(numbers, ";")) {
-            if (++k == 1) {
-                grid.SetCell(r, 2, number);
-            } else {
-                r = r + 1;
-                grid.InsertRowBefore(r);
-                WriteContinuationRow(grid, r, number);
-            }
-            platform::ProcessPendingMessages();
-            StartTraceThread(r);
-            platform::ProcessPendingMessages();
+        r = WriteOrderNumbers(r, numbers) + 1;
+    }
+}
+
+// The harvest's steps up to its expansion: lists the shipped orders page by
+// page, appending those the grid does not yet hold (a page that comes back
+// without the list is asked again once), reports the count or the failure,
+// and expands the appended rows. A harvest that could not read its page
+// count, or lost a page, stays pending for the next refresh tick.
+void ListAndExpandShippedOrders()
+{
+    platform::GridStore& grid = *高级表格1;
+    const std::unordered_set<platform::Text> held = OrdersInGrid(grid);
+    const int firstNewRow = grid.RowCount();
+    const int pages = CountPages(HarvestFormBody);
+    bool complete = pages >= 0;
+    for (int page = 1; page <= pages; ++page) {
+        bool pageFailed = false;
+        std::vector<Order> orders = OrdersOfPage(HarvestFormBody, page, pageFailed);
+        if (pageFailed) {
+            pageFailed = false;
+            orders = OrdersOfPage(HarvestFormBody, page, pageFailed);
+            if (pageFailed) complete = false;
         }
-        r = r + 1;
+        for (const auto& order : orders) {
+            if (held.count(order.number) > 0) continue;
+            int row = grid.AppendRow();
+            grid.SetCell(row, 0, order.number);
+            grid.SetCell(row, 1, order.buyer);
+        }
+    }
+    harvestPending = !complete;
+    if (状态条1 != nullptr) {
+        状态条1->SetPartText(1, complete
+                                    ? texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
+                                          texts::kHarvestCountSuffix
+                                    : texts::kHarvestFailed);
+    }
+    platform::ProcessPendingMessages();
+    if (traceLock == nullptr) traceLock = new platform::Lock();
+    ExpandRowsFrom(firstNewRow);
+}
+
+}  // namespace
+
+void HarvestShippedOrders()
+{
+    if (高级表格1 != nullptr) {
+        try {
+            ListAndExpandShippedOrders();
+        } catch (...) {
+            // Out of memory or a failing control: the next tick tries again.
+            harvestPending = true;
+        }
+    }
+    try {
+        if (时钟1 != nullptr) 时钟1->SetInterval(kRefreshIntervalMs);
+    } catch (...) {
+    }
+}
+
+void RetryHarvestIfPending()
+{
+    if (!harvestPending || 高级表格1 == nullptr) return;
+    try {
+        ListAndExpandShippedOrders();
+    } catch (...) {
+        harvestPending = true;
+    }
+}
+
+void ExpandLogisticsRows()
+{
+    if (高级表格1 == nullptr || 高级表格1->RowCount() <= 1) return;
+    try {
+        ExpandRowsFrom(1);
+    } catch (...) {
     }
 }
 
 void WatchAwaitingOrders()
 {
-    if (时钟1 != nullptr) 时钟1->SetInterval(0);
-    if (高级表格1 == nullptr || orderDb == nullptr || ok1Table == nullptr || ok2Table == nullptr) return;
-    const int pages = CountPages(WatchFormBody);
-    bool listComplete = pages >= 0;
-    for (int page = 1; page <= pages; ++page) {
-        bool pageFailed = false;
-        for (const auto& order : OrdersOfPage(WatchFormBody, page, pageFailed)) {
-            RememberAwaitingOrder(*ok1Table, order);
-            RememberAwaitingOrder(*ok2Table, order);
+    try {
+        if (时钟1 != nullptr) 时钟1->SetInterval(0);
+        if (高级表格1 == nullptr || orderDb == nullptr || ok1Table == nullptr || ok2Table == nullptr) return;
+        const int pages = CountPages(WatchFormBody);
+        bool listComplete = pages >= 0;
+        for (int page = 1; page <= pages; ++page) {
+            bool pageFailed = false;
+            for (const auto& order : OrdersOfPage(WatchFormBody, page, pageFailed)) {
+                RememberAwaitingOrder(*ok1Table, order);
+                RememberAwaitingOrder(*ok2Table, order);
+            }
+            if (pageFailed) listComplete = false;
         }
-        if (pageFailed) listComplete = false;
+        platform::ProcessPendingMessages();
+        // Only a complete list of awaiting orders can show that one has left
+        // it; after a failed request every remembered order would look shipped.
+        if (listComplete) ReportShippedOrders();
+        EmptyOk2();
+    } catch (...) {
     }
-    platform::ProcessPendingMessages();
-    // Only a complete list of awaiting orders can show that one has left it;
-    // after a failed request every remembered order would look shipped.
-    if (listComplete) ReportShippedOrders();
-    EmptyOk2();
 }

@@ -1,26 +1,62 @@
 #include "tracking/refresh.h"
 
+#include <vector>
+
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/messages.h"
 #include "tracking/logistics_lookup.h"
 #include "tracking/order_passes.h"
+#include "tracking/row_expansion.h"
 
 int refreshLookupSpacingMs = 500;
 
+namespace {
+
+// The tick between stopping and re-arming the timer: the watch, a pending
+// harvest, the lookups of every row not signed for, then the orders whose
+// rows still have no logistics number.
+void RefreshOrders()
+{
+    WatchAwaitingOrders();
+    RetryHarvestIfPending();
+    platform::ProcessPendingMessages();
+    if (高级表格1 == nullptr) return;
+    std::vector<platform::RowId> withoutNumbers;
+    const int rowCount = 高级表格1->RowCount();
+    for (int i = 1; i <= rowCount - 1; ++i) {
+        if (高级表格1->Cell(i, 4) == texts::kSigned) continue;
+        // Nothing to trace yet: its order is asked again after the loop,
+        // which keeps the rows it may add from shifting the loop's rows.
+        if (IsRowWithoutNumbers(i)) {
+            withoutNumbers.push_back(高级表格1->IdOfRow(i));
+            continue;
+        }
+        StartTraceThread(i);
+        platform::ProcessPendingMessages();
+        platform::WaitWhileProcessing(refreshLookupSpacingMs);
+    }
+    FillRowsWithoutNumbers(withoutNumbers);
+}
+
+void SetRefreshInterval(int milliseconds)
+{
+    try {
+        if (时钟1 != nullptr) 时钟1->SetInterval(milliseconds);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 void OnRefreshTimer()
 {
-    if (时钟1 != nullptr) 时钟1->SetInterval(0);
-    WatchAwaitingOrders();
-    platform::ProcessPendingMessages();
-    if (高级表格1 != nullptr) {
-        const int rowCount = 高级表格1->RowCount();
-        for (int i = 1; i <= rowCount - 1; ++i) {
-            if (高级表格1->Cell(i, 4) == texts::kSigned) continue;
-            StartTraceThread(i);
-            platform::ProcessPendingMessages();
-            platform::WaitWhileProcessing(refreshLookupSpacingMs);
-        }
+    SetRefreshInterval(0);
+    try {
+        RefreshOrders();
+    } catch (...) {
+        // Out of memory or a failing control: this tick ends here, and the
+        // next one comes as usual.
     }
-    if (时钟1 != nullptr) 时钟1->SetInterval(kRefreshIntervalMs);
+    SetRefreshInterval(kRefreshIntervalMs);
 }

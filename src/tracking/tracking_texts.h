@@ -9,4 +9,6 @@ DORVAN_TEXT(kUpdateSoundFile, "信息.mp3");
 // Status message after the harvest: "读取" + n + "条订单物流信息".
 DORVAN_TEXT(kHarvestCountPrefix, "读取");
 DORVAN_TEXT(kHarvestCountSuffix, "条订单物流信息");
+// Status message after a harvest that could not read the list of orders.
+DORVAN_TEXT(kHarvestFailed, "读取订单物流信息失败，下次刷新时重试");
 }  // namespace texts

@@ -15,7 +15,9 @@
 #include "platform/program_dir.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/in_process_market.h"
+#include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
+#include "tracking/trace_queue.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +56,7 @@ void TrackingFixture::SetUp()
     托盘图标1 = &tray_;
     sellerNick = "seller";
     if (traceLock == nullptr) traceLock = new platform::Lock();
+    harvestPending = false;
     desktop_ = &test_support::InstallFakePlatform();
 }
 
@@ -157,6 +160,7 @@ bool TrackingFixture::WaitFor(const std::function<bool()>& done, int seconds)
 
 void TrackingFixture::WaitForLookupsToSettle()
 {
+    WaitFor([] { return TraceLookupsIdle(); });
     if (Port() <= 0) return;
     size_t seen = static_cast<size_t>(-1);
     for (int quietRounds = 0; quietRounds < 5;) {

@@ -443,4 +443,42 @@ TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop)
     }
 }
 
+TEST(GridStoreCurrentCellOfId, PutsTheCursorOnTheRowWhereverItMovedAndIgnoresAGoneRow)
+{
+    GridStore store;
+    Fill(store, 3);
+    const RowId b = store.IdOfRow(2);
+    store.InsertRowBefore(1);
+    EXPECT_TRUE(store.SetCurrentCellOfId(b, 1));
+    EXPECT_EQ(store.CurrentRow(), 3);
+    EXPECT_EQ(store.CurrentColumn(), 1);
+
+    EXPECT_FALSE(store.SetCurrentCellOfId(b, 7));
+    EXPECT_FALSE(store.SetCurrentCellOfId(store.IdOfRow(0), 1));
+    store.DeleteRow(3);
+    EXPECT_FALSE(store.SetCurrentCellOfId(b, 1));
+    EXPECT_FALSE(store.SetCurrentCellOfId(kNoRow, 1));
+    EXPECT_EQ(store.CurrentRow(), -1);
+}
+
+TEST(GridStoreCurrentCellOfId, LandsOnItsRowWhileAnotherThreadInsertsRowsAtTheTop)
+{
+    // Finding the row and moving the cursor are one step: an insert at the
+    // top in between would leave the cursor on the row above.
+    for (int round = 0; round < 300; ++round) {
+        GridStore store;
+        Fill(store, 20);
+        const RowId target = store.IdOfRow(10);
+        std::atomic<bool> go{false};
+        std::thread inserter([&] {
+            while (!go) std::this_thread::yield();
+            for (int i = 0; i < 400; ++i) store.InsertRowBefore(1);
+        });
+        go = true;
+        for (int i = 0; i < 50; ++i) store.SetCurrentCellOfId(target, 1);
+        inserter.join();
+        ASSERT_EQ(store.IdOfRow(store.CurrentRow()), target) << "round " << round;
+    }
+}
+
 }  // namespace

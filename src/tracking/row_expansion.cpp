@@ -1,0 +1,68 @@
+#include "tracking/row_expansion.h"
+
+#include "common/program_values.h"
+#include "common/texts.h"
+#include "platform/messages.h"
+#include "tracking/logistics_lookup.h"
+#include "tracking/order_passes.h"
+
+platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber)
+{
+    platform::Text numbers = FetchLogisticsNumbers(orderNumber);
+    platform::ProcessPendingMessages();
+    for (int attempt = 0; numbers.empty() && attempt < logisticsRetryCount; ++attempt) {
+        platform::WaitWhileProcessing(logisticsRetryWaitMs);
+        numbers = FetchLogisticsNumbers(orderNumber);
+        platform::ProcessPendingMessages();
+    }
+    return numbers;
+}
+
+int WriteOrderNumbers(int row, const platform::Text& numbers)
+{
+    platform::GridStore& grid = *高级表格1;
+    int k = 0;
+    for (const auto& number : platform::Split(numbers, ";")) {
+        if (++k == 1) {
+            grid.SetCell(row, 2, number);
+        } else {
+            row = row + 1;
+            grid.InsertRowBefore(row);
+            grid.SetCell(row, 0, texts::kSameOrderMarker);
+            grid.SetCell(row, 1, texts::kSameBuyerMarker);
+            grid.SetCell(row, 2, number);
+        }
+        platform::ProcessPendingMessages();
+        StartTraceThread(row);
+        platform::ProcessPendingMessages();
+    }
+    return row;
+}
+
+bool IsRowWithoutNumbers(int row)
+{
+    if (高级表格1 == nullptr) return false;
+    const platform::Text order = 高级表格1->Cell(row, 0);
+    return !order.empty() && order != texts::kSameOrderMarker && 高级表格1->Cell(row, 2).empty();
+}
+
+void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds)
+{
+    if (高级表格1 == nullptr) return;
+    platform::GridStore& grid = *高级表格1;
+    for (platform::RowId id : rowIds) {
+        const platform::Text order = grid.CellOfId(id, 0);
+        if (order.empty() || !grid.CellOfId(id, 2).empty()) continue;
+        const platform::Text numbers = FetchLogisticsNumbers(order);
+        platform::ProcessPendingMessages();
+        // The row is found again after the request: messages handled
+        // meanwhile may have moved it.
+        const int row = grid.RowOfId(id);
+        if (numbers.empty() || row < 1) continue;
+        if (numbers == texts::kOrderClosed) {
+            grid.DeleteRow(row);
+        } else {
+            WriteOrderNumbers(row, numbers);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Turning an order row into one row per parcel: asking the order's
+// logistics numbers, writing them into the row and continuation rows below
+// it, and starting their trace lookups. Used by the harvest's expansion and
+// by the refresh tick for rows whose numbers stayed empty. User-interface
+// thread only; window messages are handled between requests.
+#include <vector>
+
+#include "platform/grid_store.h"
+#include "platform/text.h"
+
+// FetchLogisticsNumbers, asked again up to logisticsRetryCount times,
+// logisticsRetryWaitMs apart, while the answer is empty; messages handled
+// after every call.
+platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber);
+
+// Writes `numbers` (joined by ";", not the closed-order answer) into order
+// row `row`: the first into column 2, every further one on a continuation row
+// inserted below; a lookup is started for each row as soon as its number is
+// written. Returns the index of the order's last row.
+int WriteOrderNumbers(int row, const platform::Text& numbers);
+
+// Asks once more, one request each, for the numbers of order rows whose
+// column 2 stayed empty, named by identity; a row that gets numbers is filled
+// and expanded as the harvest does, a closed order's row is deleted, a row
+// still without numbers is left for the next tick.
+void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds);
+
+// True for an order row (not a continuation row) whose column 2 is empty.
+bool IsRowWithoutNumbers(int row);
