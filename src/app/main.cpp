@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
     if (const QByteArray programDir = qgetenv("DORVAN_PROGRAM_DIR"); !programDir.isEmpty()) {
-        platform::SetProgramDirectory(platform::GbkFromUtf8(programDir.toStdString()));
+        platform::SetProgramDirectory(programDir.toStdString());  // the file system's bytes
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);

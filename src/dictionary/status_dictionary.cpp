@@ -48,9 +48,9 @@ platform::Text BuildDefaultText()
 
 }  // namespace
 
-platform::Text StatusDictionaryPath()
+platform::FilePath StatusDictionaryPath()
 {
-    return platform::JoinPath(platform::ProgramDirectory(), "Config.ini");
+    return platform::JoinPath(platform::ProgramDirectory(), platform::FileNameOfText("Config.ini"));
 }
 
 const platform::Text& DefaultStatusDictionaryText()
@@ -61,7 +61,7 @@ const platform::Text& DefaultStatusDictionaryText()
 
 void SeedStatusDictionary()
 {
-    const platform::Text path = StatusDictionaryPath();
+    const platform::FilePath path = StatusDictionaryPath();
     if (platform::PathExists(path)) return;
     platform::CreateFileWithContent(path, DefaultStatusDictionaryText());
 }
@@ -74,7 +74,7 @@ platform::Text LookUpStatusWord(const platform::Text& actionCode)
 std::vector<std::pair<platform::Text, platform::Text>> ListStatusCodes()
 {
     std::vector<std::pair<platform::Text, platform::Text>> pairs;
-    const platform::Text path = StatusDictionaryPath();
+    const platform::FilePath path = StatusDictionaryPath();
     for (const auto& code : platform::ReadProfileSectionNames(path))
         pairs.emplace_back(code, platform::ReadProfileString(code, kNameKey, platform::Text(), path));
     return pairs;

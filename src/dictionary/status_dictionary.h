@@ -7,8 +7,8 @@
 
 #include "platform/text.h"
 
-// The path of Config.ini in the program directory.
-platform::Text StatusDictionaryPath();
+// The path of Config.ini in the program directory (the file system's bytes).
+platform::FilePath StatusDictionaryPath();
 // The 633-byte default content (21 entries, CR LF, no final line end).
 const platform::Text& DefaultStatusDictionaryText();
 

@@ -13,10 +13,10 @@ ExclusiveFileLock::~ExclusiveFileLock()
     Unlock();
 }
 
-bool ExclusiveFileLock::TryLock(const Text& path)
+bool ExclusiveFileLock::TryLock(const FilePath& path)
 {
     Unlock();
-    int fd = ::open(Utf8FromGbk(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
@@ -34,9 +34,9 @@ void ExclusiveFileLock::Unlock()
     fd_ = -1;
 }
 
-bool DeleteFileIfPresent(const Text& path)
+bool DeleteFileIfPresent(const FilePath& path)
 {
-    if (::unlink(Utf8FromGbk(path).c_str()) == 0) return true;
+    if (::unlink(path.c_str()) == 0) return true;
     return errno == ENOENT;
 }
 

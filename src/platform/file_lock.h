@@ -14,8 +14,9 @@ public:
     ExclusiveFileLock(const ExclusiveFileLock&) = delete;
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
-    // Takes the lock on `path` (created when missing) without waiting.
-    bool TryLock(const Text& path);
+    // Takes the lock on `path` (the file system's bytes; created when
+    // missing) without waiting.
+    bool TryLock(const FilePath& path);
     void Unlock();
     bool IsLocked() const { return fd_ >= 0; }
 
@@ -23,7 +24,8 @@ private:
     int fd_ = -1;
 };
 
-// Deletes a file; false when it exists and cannot be deleted.
-bool DeleteFileIfPresent(const Text& path);
+// Deletes a file (path in the file system's bytes); false when it exists
+// and cannot be deleted.
+bool DeleteFileIfPresent(const FilePath& path);
 
 }  // namespace platform

@@ -29,6 +29,27 @@ std::vector<IniLineText> SplitIniLines(std::string_view content)
     return lines;
 }
 
+std::string_view ByteOrderMarkOf(std::string_view content)
+{
+    return content.substr(0, content.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark
+                                 ? kUtf8ByteOrderMark.size()
+                                 : 0);
+}
+
+namespace {
+
+// Byte position of the first "]" character of `text` (a trail byte 5D is no
+// such character), or npos.
+size_t FirstClosingBracket(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); i += CharacterLength(text, i)) {
+        if (text[i] == ']') return i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
 IniLine ReadIniLine(std::string_view text, const IniRules& rules)
 {
     IniLine line;
@@ -39,7 +60,7 @@ IniLine ReadIniLine(std::string_view text, const IniRules& rules)
         if (rules.sectionFillsLine) {
             if (trimmed.size() < 2 || trimmed.back() != ']') return line;
             name.remove_suffix(1);
-        } else if (const size_t close = name.find(']'); close != std::string_view::npos) {
+        } else if (const size_t close = FirstClosingBracket(name); close != std::string_view::npos) {
             name = name.substr(0, close);
         }
         line.kind = IniLine::Kind::Section;

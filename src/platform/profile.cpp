@@ -24,22 +24,19 @@ struct Line {
 // ";" starts a comment; spaces and tabs around names and values are blanks.
 constexpr IniRules kProfileRules{" \t", ";", false};
 
-std::string FileName(const Text& path)
+std::optional<std::string> ReadWholeFile(const FilePath& path)
 {
-    return Utf8FromGbk(path);
-}
-
-std::optional<std::string> ReadWholeFile(const Text& path)
-{
-    std::ifstream in(FileName(path), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
-std::vector<Line> SplitLines(const std::string& content)
+// The lines of a file's content, after a byte-order mark at its start.
+std::vector<Line> SplitLines(std::string_view content)
 {
+    content.remove_prefix(ByteOrderMarkOf(content).size());
     std::vector<Line> lines;
     for (const IniLineText& line : SplitIniLines(content))
         lines.push_back({std::string(line.text), std::string(line.ending)});
@@ -86,17 +83,17 @@ std::mutex writeMutex;
 
 // New files get the usual permissions (less the umask), as a file the
 // program creates with the C library's functions would.
-bool ReplaceFile(const Text& path, const std::string& content)
+bool ReplaceFile(const FilePath& path, const std::string& content)
 {
-    return ReplaceFileAtomically(FileName(path), content, 0666);
+    return ReplaceFileAtomically(path, content, 0666);
 }
 
 }  // namespace
 
-Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const Text& path,
+Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const FilePath& path,
                        int bufferSize)
 {
-    const Text cleanPath = DropLeadingControls(path);
+    const FilePath cleanPath = DropLeadingControls(path);
     const Text cleanSection = DropLeadingControls(section);
     const Text cleanKey = DropLeadingControls(key);
     if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty() || bufferSize <= 0) return Text();
@@ -124,7 +121,7 @@ Text ReadProfileString(const Text& section, const Text& key, const Text& default
     return cut(defaultValue);
 }
 
-std::vector<Text> ReadProfileSectionNames(const Text& path, int bufferSize)
+std::vector<Text> ReadProfileSectionNames(const FilePath& path, int bufferSize)
 {
     std::vector<Text> names;
     auto content = ReadWholeFile(DropLeadingControls(path));
@@ -140,9 +137,9 @@ std::vector<Text> ReadProfileSectionNames(const Text& path, int bufferSize)
     return names;
 }
 
-bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path)
+bool WriteProfileString(const Text& section, const Text& key, const Text& value, const FilePath& path)
 {
-    const Text cleanPath = DropLeadingControls(path);
+    const FilePath cleanPath = DropLeadingControls(path);
     const Text cleanSection = DropLeadingControls(section);
     const Text cleanKey = DropLeadingControls(key);
     if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty()) return false;
@@ -152,7 +149,11 @@ bool WriteProfileString(const Text& section, const Text& key, const Text& value,
 
     std::lock_guard<std::mutex> guard(writeMutex);
     std::vector<Line> lines;
-    if (auto content = ReadWholeFile(cleanPath)) lines = SplitLines(*content);
+    std::string byteOrderMark;
+    if (auto content = ReadWholeFile(cleanPath)) {
+        byteOrderMark = std::string(ByteOrderMarkOf(*content));
+        lines = SplitLines(*content);
+    }
     const std::string entryLine = cleanKey + "=" + value;
 
     // Find the first section of that name and, within it, the key.
@@ -186,21 +187,20 @@ bool WriteProfileString(const Text& section, const Text& key, const Text& value,
         lines.push_back({entryLine, "\r\n"});
     }
 
-    std::string content;
+    std::string content = byteOrderMark;
     for (const Line& line : lines) content += line.text + line.ending;
     return ReplaceFile(cleanPath, content);
 }
 
-bool PathExists(const Text& path)
+bool PathExists(const FilePath& path)
 {
     struct stat info;
-    return ::stat(FileName(path).c_str(), &info) == 0;
+    return ::stat(path.c_str(), &info) == 0;
 }
 
-bool CreateFileWithContent(const Text& path, const ByteArray& bytes)
+bool CreateFileWithContent(const FilePath& path, const ByteArray& bytes)
 {
-    std::string name = FileName(path);
-    FILE* file = std::fopen(name.c_str(), "wbx");  // fails when it exists
+    FILE* file = std::fopen(path.c_str(), "wbx");  // fails when it exists
     if (file == nullptr) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;

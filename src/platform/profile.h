@@ -3,7 +3,10 @@
 // dictionary expects: section and key names match without regard to ASCII
 // letter case, sections keep their order, a new section goes at the end, a
 // value is replaced in place, and bytes are kept as they are (code page 936,
-// CR LF line ends). Every call opens the file and closes it again; a write
+// CR LF line ends). A UTF-8 byte-order mark that an editor left at the start
+// of the file is no part of the first line: it is passed over on reading and
+// kept on writing. Paths are the file system's own bytes (FilePath), used as
+// they are. Every call opens the file and closes it again; a write
 // replaces the whole file at once (a new file beside it, then a rename), so
 // a reader on another thread sees the old file or the new one, never half.
 #include <vector>
@@ -20,23 +23,24 @@ constexpr int kProfileSectionNamesBufferSize = 204800;
 // dropped from path, section and key first; when any of them is then empty,
 // nothing is read and the result is empty text. A value longer than the
 // buffer comes back cut to bufferSize - 1 bytes.
-Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const Text& path,
+Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const FilePath& path,
                        int bufferSize = kProfileValueBufferSize);
 
 // The names of all sections in file order; empty when the file is missing.
 // Names beyond what a buffer of bufferSize bytes (each name with its zero,
 // plus a final zero) would hold are left out.
-std::vector<Text> ReadProfileSectionNames(const Text& path, int bufferSize = kProfileSectionNamesBufferSize);
+std::vector<Text> ReadProfileSectionNames(const FilePath& path,
+                                          int bufferSize = kProfileSectionNamesBufferSize);
 
 // Sets `key` = `value` in `section`: an existing key's line is replaced in
 // place, a new key goes at the end of its section, a new section at the end
 // of the file (which is created when missing). Reports success.
-bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path);
+bool WriteProfileString(const Text& section, const Text& key, const Text& value, const FilePath& path);
 
 // Does a file or folder of exactly this name exist?
-bool PathExists(const Text& path);
+bool PathExists(const FilePath& path);
 // Writes `bytes` as the whole content of a new file; fails when a file or
 // folder of that name exists already.
-bool CreateFileWithContent(const Text& path, const ByteArray& bytes);
+bool CreateFileWithContent(const FilePath& path, const ByteArray& bytes);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The program's folder and file name, taken from /proc/self/exe once and
-// kept in code page 936 like all program text.
+// The program's folder and file name, taken from /proc/self/exe once: the
+// folder as the file system's bytes, the file name as code page 936 text.
 #include "platform/program_dir.h"
 
 #include <filesystem>
@@ -12,15 +12,15 @@ namespace platform {
 namespace {
 
 struct ProgramLocation {
-    Text directory;
+    FilePath directory;
     Text fileName;
 };
 
 std::mutex locationMutex;
-std::optional<Text> directoryOverride;
+std::optional<FilePath> directoryOverride;
 std::optional<Text> fileNameOverride;
 
-// The running executable's full name in the file system's UTF-8.
+// The running executable's full name in the file system's bytes.
 std::filesystem::path ExecutablePath()
 {
     std::error_code error;
@@ -43,7 +43,7 @@ const ProgramLocation& ActualLocation()
         ProgramLocation found;
         try {
             const std::filesystem::path exe = ExecutablePath();
-            found.directory = GbkFromUtf8(exe.parent_path().string());
+            found.directory = exe.parent_path().native();
             found.fileName = GbkFromUtf8(exe.filename().string());
         } catch (...) {
         }
@@ -56,7 +56,7 @@ const ProgramLocation& ActualLocation()
 
 }  // namespace
 
-Text ProgramDirectory()
+FilePath ProgramDirectory()
 {
     {
         std::lock_guard<std::mutex> guard(locationMutex);
@@ -74,14 +74,14 @@ Text ProgramFileName()
     return ActualLocation().fileName;
 }
 
-void SetProgramDirectory(const Text& directory)
+void SetProgramDirectory(const FilePath& directory)
 {
     std::lock_guard<std::mutex> guard(locationMutex);
     if (directory.empty()) {
         directoryOverride.reset();
         return;
     }
-    Text folder = directory;
+    FilePath folder = directory;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     directoryOverride = folder;
 }
@@ -96,12 +96,18 @@ void SetProgramFileName(const Text& fileName)
     }
 }
 
-Text JoinPath(const Text& directory, const Text& name)
+FilePath FileNameOfText(const Text& name)
+{
+    return Utf8FromGbk(name);
+}
+
+FilePath JoinPath(const FilePath& directory, const FilePath& name)
 {
     // `name` is one file name: a separator or zero byte in it (it may come
     // from outside, such as an account name) cannot lead into another
-    // folder. A GBK trail byte is never '/', so the bytes are replaced as is.
-    Text file = name;
+    // folder. No byte of a UTF-8 character other than "/" itself is '/', so
+    // the bytes are replaced as they are.
+    FilePath file = name;
     for (char& c : file) {
         if (c == '/' || c == '\0') c = '_';
     }

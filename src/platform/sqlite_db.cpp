@@ -110,12 +110,11 @@ SqliteDB::~SqliteDB()
     Close();
 }
 
-bool SqliteDB::Open(const Text& path)
+bool SqliteDB::Open(const FilePath& path)
 {
     Close();
-    if (path.empty() || path.find('\0') != Text::npos) return false;
-    std::string fileName = Utf8FromGbk(path);
-    if (fileName.empty()) return false;
+    if (path.empty() || path.find('\0') != FilePath::npos) return false;
+    std::string fileName = path;
     // A relative name that looks like a URI is still a plain file name.
     if (fileName.rfind("file:", 0) == 0) fileName = "./" + fileName;
     sqlite3* db = nullptr;

@@ -20,8 +20,9 @@ public:
     SqliteDB(const SqliteDB&) = delete;
     SqliteDB& operator=(const SqliteDB&) = delete;
 
-    // Opens the file (code page 936 path), creating it when missing.
-    bool Open(const Text& path);
+    // Opens the file (path in the file system's bytes, used as they are),
+    // creating it when missing.
+    bool Open(const FilePath& path);
     void Close();
     bool IsOpen() const;
     // Executes one statement without parameters (CREATE TABLE, DROP TABLE).

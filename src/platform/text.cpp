@@ -14,13 +14,6 @@ inline unsigned char Byte(std::string_view s, size_t i)
     return static_cast<unsigned char>(s[i]);
 }
 
-// Length in bytes of the character unit starting at i: a lead byte of 0x80
-// or more takes the byte after it along, when there is one.
-inline size_t UnitLength(std::string_view s, size_t i)
-{
-    return (Byte(s, i) >= 0x80 && i + 1 < s.size()) ? 2 : 1;
-}
-
 inline bool IsFullWidthSpace(std::string_view s, size_t i)
 {
     return i + 1 < s.size() && Byte(s, i) == 0xA1 && Byte(s, i + 1) == 0xA1;
@@ -40,7 +33,7 @@ bool MatchesAt(std::string_view text, size_t i, std::string_view what, bool igno
     if (!ignoreCase) return std::memcmp(text.data() + i, what.data(), what.size()) == 0;
     size_t j = 0;
     while (j < what.size()) {
-        size_t unit = UnitLength(text, i + j);
+        size_t unit = CharacterLength(text, i + j);
         if (unit == 2) {
             if (j + 1 >= what.size()) return false;
             if (text[i + j] != what[j] || text[i + j + 1] != what[j + 1]) return false;
@@ -58,7 +51,7 @@ int FindUnits(std::string_view text, std::string_view what, int start, bool igno
     if (start < 1) start = 1;
     const size_t from = static_cast<size_t>(start) - 1;
     if (from >= text.size()) return -1;
-    for (size_t i = 0; i < text.size(); i += UnitLength(text, i)) {
+    for (size_t i = 0; i < text.size(); i += CharacterLength(text, i)) {
         if (i < from) continue;
         if (i + what.size() > text.size()) return -1;
         if (MatchesAt(text, i, what, ignoreCase)) return static_cast<int>(i) + 1;
@@ -77,11 +70,11 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts, putting `replacement` (may be empty: dropped) in place of
-    // input that has no equivalent: `skipInvalid` says how many bytes an
-    // unconvertible sequence at position i occupies.
+    // Converts, putting `replacement` in place of input that has no
+    // equivalent: `skipInvalid` says how many bytes an unconvertible
+    // sequence at position i occupies.
     template <typename SkipFn>
-    std::string Convert(std::string_view input, SkipFn skipInvalid, std::string_view replacement = {})
+    std::string Convert(std::string_view input, SkipFn skipInvalid, std::string_view replacement)
     {
         std::string out;
         if (handle_ == reinterpret_cast<iconv_t>(-1) || input.empty()) return out;
@@ -125,20 +118,22 @@ size_t Utf8SequenceLength(std::string_view s, size_t i)
 
 }  // namespace
 
+size_t CharacterLength(std::string_view text, size_t i)
+{
+    return (IsLeadByte(Byte(text, i)) && i + 1 < text.size()) ? 2 : 1;
+}
+
 Text GbkFromUtf8(std::string_view utf8)
 {
+    // One "?" for each character (or broken sequence) without a code.
     thread_local Converter converter("CP936", "UTF-8");
-    return converter.Convert(utf8, Utf8SequenceLength);
+    return converter.Convert(utf8, Utf8SequenceLength, "?");
 }
 
 std::string Utf8FromGbk(std::string_view gbk)
 {
-    thread_local Converter converter("UTF-8", "CP936");
-    return converter.Convert(gbk, [](std::string_view s, size_t i) { return UnitLength(s, i); });
-}
-
-std::string Utf8FromGbkMarkingInvalid(std::string_view gbk)
-{
+    // One "?" for each byte that does not begin a valid character; the byte
+    // after it is read afresh, as it may be a character of its own.
     thread_local Converter converter("UTF-8", "CP936");
     return converter.Convert(
         gbk, [](std::string_view, size_t) { return size_t{1}; }, "?");
@@ -163,7 +158,7 @@ int FindLast(std::string_view text, std::string_view what)
 {
     if (what.empty()) return -1;
     int last = -1;
-    for (size_t i = 0; i + what.size() <= text.size(); i += UnitLength(text, i)) {
+    for (size_t i = 0; i + what.size() <= text.size(); i += CharacterLength(text, i)) {
         if (MatchesAt(text, i, what, false)) last = static_cast<int>(i) + 1;
     }
     return last;
@@ -196,7 +191,7 @@ Text Trim(std::string_view text)
     // lead byte of the next.
     size_t end = begin;
     for (size_t i = begin; i < text.size();) {
-        size_t unit = UnitLength(text, i);
+        size_t unit = CharacterLength(text, i);
         bool space = text[i] == ' ' || (unit == 2 && IsFullWidthSpace(text, i));
         i += unit;
         if (!space) end = i;
@@ -217,7 +212,7 @@ Text RemoveSpaces(std::string_view text)
     Text out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        size_t unit = UnitLength(text, i);
+        size_t unit = CharacterLength(text, i);
         bool space = text[i] == ' ' || (unit == 2 && IsFullWidthSpace(text, i));
         if (!space) out.append(text.substr(i, unit));
         i += unit;
@@ -287,7 +282,7 @@ Text LowerAscii(std::string_view text)
 {
     Text out(text);
     for (size_t i = 0; i < out.size();) {
-        size_t unit = UnitLength(out, i);
+        size_t unit = CharacterLength(out, i);
         if (unit == 1) out[i] = FoldAscii(out[i]);
         i += unit;
     }
@@ -305,7 +300,7 @@ Text ReplaceAll(std::string_view text, std::string_view from, std::string_view t
             out.append(to);
             i += from.size();
         } else {
-            size_t unit = UnitLength(text, i);
+            size_t unit = CharacterLength(text, i);
             out.append(text.substr(i, unit));
             i += unit;
         }

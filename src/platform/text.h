@@ -1,8 +1,9 @@
 #pragma once
 // Text as the program holds it: bytes in code page 936 (GBK). Lengths and
 // positions count bytes, positions are 1-based, and every search steps over a
-// double-byte character (a lead byte of 0x80 or more and the byte after it) as
-// one unit, so a match never begins on the trail byte of such a character.
+// double-byte character (a lead byte from 0x81 to 0xFE and the byte after it)
+// as one unit, so a match never begins on the trail byte of such a character.
+// 0x80 (the euro sign) and 0xFF are characters of one byte.
 // A missing text and an empty text are the same.
 #include <string>
 #include <string_view>
@@ -12,14 +13,32 @@ namespace platform {
 
 using Text = std::string;       // code page 936 bytes
 using ByteArray = std::string;  // raw bytes, may hold zero bytes
+// A file's or folder's name as the file system holds it: its own bytes from
+// end to end, never converted (only a part made from code page 936 text, such
+// as a seller's account name, is converted once, when the name is built).
+using FilePath = std::string;
 
-// Conversions at the edges (widgets, file names, UTF-8 where the program
-// converts). Bytes that do not convert are dropped; no call ever throws.
+// Is this byte the first of a double-byte character (0x81 to 0xFE)?
+constexpr bool IsLeadByte(unsigned char byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
+// Length in bytes (1 or 2) of the character that starts at byte i (0-based)
+// of `text`: a lead byte takes the byte after it along, when there is one.
+size_t CharacterLength(std::string_view text, size_t i);
+
+// Conversions at the edges (widgets, names taken from file names, UTF-8 where
+// the program converts), written as the system's own conversions write them:
+// a character without a code in the target (an emoji or "ö" in code page
+// 936) becomes one "?", and so does every byte that does not begin a valid
+// character of the source. No call ever throws.
 Text GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);
-// As Utf8FromGbk, but every byte that does not begin a valid character
-// becomes one "?", as the system's own conversion writes its replacement.
-std::string Utf8FromGbkMarkingInvalid(std::string_view gbk);
+// The same conversion as Utf8FromGbk, under the name the URL encoding uses.
+inline std::string Utf8FromGbkMarkingInvalid(std::string_view gbk)
+{
+    return Utf8FromGbk(gbk);
+}
 
 // First occurrence of `what` at or after byte position `start` (1-based), or
 // -1. An empty `what`, a start beyond the text or an empty text give -1.

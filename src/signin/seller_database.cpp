@@ -16,7 +16,7 @@ platform::Text SafeFileNameOfNick(const platform::Text& nick)
     platform::Text safe;
     for (size_t i = 0; i < nick.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(nick[i]);
-        if (c >= 0x80 && i + 1 < nick.size()) {
+        if (platform::IsLeadByte(c) && i + 1 < nick.size()) {
             // A double-byte character passes whole: its trail byte is no separator.
             safe += nick.substr(i, 2);
             ++i;
@@ -33,12 +33,13 @@ platform::Text SafeFileNameOfNick(const platform::Text& nick)
     return safe;
 }
 
-platform::Text SellerDatabasePath(const platform::Text& nick)
+platform::FilePath SellerDatabasePath(const platform::Text& nick)
 {
-    return platform::JoinPath(platform::ProgramDirectory(), SafeFileNameOfNick(nick) + ".DB");
+    return platform::JoinPath(platform::ProgramDirectory(),
+                              platform::FileNameOfText(SafeFileNameOfNick(nick) + ".DB"));
 }
 
-bool ClaimSellerDatabase(const platform::Text& path)
+bool ClaimSellerDatabase(const platform::FilePath& path)
 {
     platform::ExclusiveFileLock& claim = heldClaims.emplace_back();
     if (!claim.TryLock(path + ".lock")) {

@@ -8,6 +8,7 @@
 
 namespace {
 
+using platform::ByteOrderMarkOf;
 using platform::IniLine;
 using platform::IniRules;
 using platform::ReadIniLine;
@@ -69,6 +70,43 @@ TEST(IniLines, SectionLineShapes)
     EXPECT_EQ(ReadIniLine("[", kWholeSections).kind, IniLine::Kind::Other);
     EXPECT_EQ(ReadIniLine("[a]=b", kWholeSections).kind, IniLine::Kind::Other);
     EXPECT_EQ(ReadIniLine("[]", kWholeSections).kind, IniLine::Kind::Section);
+}
+
+// Open rules read a section name a character at a time: the trail byte 5D
+// of a double-byte character (乚 = 81 5D) is part of the name.
+TEST(IniLines, SectionNamesEndAtTheFirstBracketThatIsACharacterOfItsOwn)
+{
+    const struct {
+        std::string line, name;
+    } cases[] = {
+        {"[CONSIGN]", "CONSIGN"},
+        {"[\x81\x5D]", "\x81\x5D"},  // 乚
+        {"[A\x81\x5D\x81\x5D]", "A\x81\x5D\x81\x5D"},
+        {"[\x81\x5D]x]", "\x81\x5D"},  // the first "]" of its own ends it
+        {"[\x80]]", "\x80"},           // 0x80 is a character of one byte
+        {"[\xFF]]", "\xFF"},           // and so is 0xFF
+        {"[ \xD2\xD1 ]", "\xD2\xD1"},
+        {"[\x81\x5D", "\x81\x5D"},  // unclosed: to the end
+    };
+    for (const auto& c : cases) {
+        const IniLine line = ReadIniLine(c.line, kOpenSections);
+        EXPECT_EQ(line.kind, IniLine::Kind::Section) << c.line;
+        EXPECT_EQ(line.name, c.name) << c.line;
+    }
+}
+
+TEST(IniLines, AUtf8ByteOrderMarkIsFoundOnlyAtTheStart)
+{
+    const struct {
+        std::string content, mark;
+    } cases[] = {
+        {"\xEF\xBB\xBF[A]\r\n", "\xEF\xBB\xBF"},
+        {"[A]\r\n", ""},
+        {"\xEF\xBB", ""},
+        {"", ""},
+        {"[A]\xEF\xBB\xBF", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ByteOrderMarkOf(c.content), c.mark) << c.content;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(ProgramDirectory, IsTheExecutablesFolderUnlessSet)
@@ -41,6 +43,27 @@ TEST(JoinPath, KeepsTheNameInsideTheFolder)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::JoinPath(c.directory, c.name), c.expected);
     }
+}
+
+TEST(ProgramDirectory, KeepsTheFileSystemsBytes)
+{
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(platform::ProgramDirectory(), exe.parent_path().native());
+    // A folder whose name has no code in 936, or is no UTF-8 at all.
+    for (const platform::FilePath folder :
+         {"/home/bj\xC3\xB6rn", "/home/\xE7\x94\xA8\xE6\x88\xB7", "/x\xFF\x80"}) {
+        platform::SetProgramDirectory(folder + "/");
+        EXPECT_EQ(platform::ProgramDirectory(), folder);
+    }
+    platform::SetProgramDirectory("");
+}
+
+TEST(FileNameOfText, ConvertsCodePage936TextToTheFileSystemsUtf8)
+{
+    EXPECT_EQ(platform::FileNameOfText("Config.ini"), "Config.ini");
+    EXPECT_EQ(platform::FileNameOfText("\xC2\xF2\xBC\xD2.DB"), "\xE4\xB9\xB0\xE5\xAE\xB6.DB");
+    EXPECT_EQ(platform::FileNameOfText("bj?rn"), "bj?rn");
+    EXPECT_EQ(platform::FileNameOfText("\x80"), "\xE2\x82\xAC");  // €
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ TEST(SellerDatabase, UnsafeAccountNamesStayInsideTheProgramDirectory)
         {"a%2Fb", "a%252Fb"},  // distinct from "a/b"
         {"x\ny", "x%0Ay"},
         {"\xB1\x5C", "\xB1\x5C"},  // a double-byte character with a "\" trail byte
+        {"\x80%", "\x80%25"},      // 0x80 (the euro sign) is a character of one byte
+        {"\xFF/", "\xFF%2F"},      // and so is 0xFF
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeFileNameOfNick(c.nick), c.fileName) << c.nick;
@@ -79,6 +81,43 @@ TEST(SellerDatabase, ASecondClaimForTheSameSellerFailsAndLeavesTheFile)
     EXPECT_FALSE(ClaimSellerDatabase(path));  // the same seller again
     EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(ClaimSellerDatabase((directory / "other.DB").string()));
+    fs::remove_all(directory);
+}
+
+// The folder keeps the file system's bytes; only the name made from the
+// account name (code page 936) is converted.
+TEST(SellerDatabase, PathKeepsTheFoldersBytesAndConvertsTheAccountName)
+{
+    const struct {
+        std::string directory;
+        platform::Text nick;
+        std::string path;
+    } cases[] = {
+        {"/opt/dorvan", "seller", "/opt/dorvan/seller.DB"},
+        {"/home/bj\xC3\xB6rn/dorvan", "seller", "/home/bj\xC3\xB6rn/dorvan/seller.DB"},
+        {"/home/\xE7\x94\xA8\xE6\x88\xB7", "\xC2\xF2\xBC\xD2",  // "用户" folder, "买家" nick
+         "/home/\xE7\x94\xA8\xE6\x88\xB7/\xE4\xB9\xB0\xE5\xAE\xB6.DB"},
+        {"/opt/\xFF", "bj?rn", "/opt/\xFF/bj?rn.DB"},  // a folder name that is no UTF-8
+    };
+    for (const auto& c : cases) {
+        platform::SetProgramDirectory(c.directory);
+        EXPECT_EQ(SellerDatabasePath(c.nick), c.path) << c.directory;
+    }
+    platform::SetProgramDirectory("");
+}
+
+TEST(SellerDatabase, ClaimWorksInAFolderWhoseNameHasNoCodeIn936)
+{
+    const fs::path directory =
+        fs::temp_directory_path() / ("dorvan-claim-bj\xC3\xB6rn-" + std::to_string(::getpid()));
+    fs::create_directories(directory);
+    platform::SetProgramDirectory(directory.native());
+    const platform::FilePath path = SellerDatabasePath("\xC2\xF2\xBC\xD2");  // 买家
+    std::ofstream(directory / "\xE4\xB9\xB0\xE5\xAE\xB6.DB") << "old run";
+    ASSERT_TRUE(ClaimSellerDatabase(path));
+    EXPECT_FALSE(fs::exists(directory / "\xE4\xB9\xB0\xE5\xAE\xB6.DB"));  // the old file is deleted
+    EXPECT_TRUE(fs::exists(directory / "\xE4\xB9\xB0\xE5\xAE\xB6.DB.lock"));
+    platform::SetProgramDirectory("");
     fs::remove_all(directory);
 }
 

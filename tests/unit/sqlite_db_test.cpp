@@ -175,13 +175,13 @@ TEST_F(SqliteDbTest, CodePage936BytesRoundTrip)
     EXPECT_EQ(ok1_.Field("NAME"), name);
 }
 
-TEST_F(SqliteDbTest, GbkPathIsOpenedUnderItsUtf8Name)
+TEST_F(SqliteDbTest, PathIsOpenedWithTheFileSystemsOwnBytes)
 {
     SqliteDB other;
-    ASSERT_TRUE(other.Open(folder_ + "/\xC2\xF2\xBC\xD2.DB"));  // "买家" in GBK
+    ASSERT_TRUE(other.Open(folder_ + "/bj\xC3\xB6rn-\xE4\xB9\xB0\xE5\xAE\xB6.DB"));  // "björn-买家" in UTF-8
     EXPECT_TRUE(other.Execute("create table OK1 (ID text)"));
     other.Close();
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder_) / "买家.DB"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder_) / "björn-买家.DB"));
 }
 
 TEST_F(SqliteDbTest, ClosedRecordSetsFailQuietly)

@@ -155,4 +155,51 @@ TEST_F(StatusDictionaryTest, SavesWhileLookupsReadNeverShowHalfAFile)
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// 乚 (81 5D) ends in the byte of "]".
+TEST_F(StatusDictionaryTest, ACodeWithABracketTrailByteIsSavedOnceAndFound)
+{
+    SeedStatusDictionary();
+    const Text code = "\x81\x5D";
+    SaveStatusWord(code, texts::kSigned);
+    SaveStatusWord(code, texts::kRefused);
+    SaveStatusWord(code, texts::kRefused);
+    const auto pairs = ListStatusCodes();
+    ASSERT_EQ(pairs.size(), 22u);  // one new section, not one per save
+    EXPECT_EQ(pairs[21], std::make_pair(code, texts::kRefused));
+    EXPECT_EQ(LookUpStatusWord(code), texts::kRefused);
+    EXPECT_EQ(LookUpStatusWord("\x81"), texts::kInTransit);
+}
+
+TEST_F(StatusDictionaryTest, AByteOrderMarkLeftByAnEditorHidesNoSection)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    WriteFile(mark + DefaultStatusDictionaryText());
+    EXPECT_EQ(LookUpStatusWord("CONSIGN"), texts::kShipped);
+    auto pairs = ListStatusCodes();
+    ASSERT_EQ(pairs.size(), 21u);
+    EXPECT_EQ(pairs[0], std::make_pair(Text("CONSIGN"), texts::kShipped));
+
+    // Saving the first code changes it in place and keeps the mark.
+    SaveStatusWord("CONSIGN", texts::kDelivering);
+    pairs = ListStatusCodes();
+    ASSERT_EQ(pairs.size(), 21u);
+    EXPECT_EQ(pairs[0], std::make_pair(Text("CONSIGN"), texts::kDelivering));
+    EXPECT_EQ(FileContent().substr(0, 14), mark + "[CONSIGN]\r\n");
+}
+
+// The program directory holds a character without a code in 936 ("ö").
+TEST_F(StatusDictionaryTest, ConfigIniLandsInAProgramDirectoryOfAnyName)
+{
+    const fs::path folder = directory_ / "bj\xC3\xB6rn";
+    fs::create_directories(folder);
+    platform::SetProgramDirectory(folder.native());
+    EXPECT_EQ(StatusDictionaryPath(), folder.native() + "/Config.ini");
+    SeedStatusDictionary();
+    EXPECT_EQ(fs::file_size(folder / "Config.ini"), 633u);
+    SaveStatusWord("NEW_CODE", texts::kSigned);
+    EXPECT_EQ(LookUpStatusWord("NEW_CODE"), texts::kSigned);
+    EXPECT_EQ(ListStatusCodes().size(), 22u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 1);
+}
+
 }  // namespace

@@ -136,17 +136,107 @@ TEST(TextTrimBlanks, GivenAsciiBytesAtBothEndsOnly)
     EXPECT_EQ(TrimBlanks(kFullWidthSpace + "a"), kFullWidthSpace + "a");
 }
 
-TEST(TextConversion, CodePage936RoundTripAndBadInput)
+TEST(TextConversion, CodePage936RoundTrip)
 {
     EXPECT_EQ(texts::kSigned, "\xD2\xD1\xC7\xA9\xCA\xD5");  // 已签收
     EXPECT_EQ(Utf8FromGbk(texts::kSigned), "已签收");
     EXPECT_EQ(GbkFromUtf8("abc"), "abc");
-    // Bytes with no equivalent are dropped, the rest survives.
-    EXPECT_EQ(GbkFromUtf8("a\xFF"
-                          "b"),
-              "ab");
-    EXPECT_EQ(Utf8FromGbk("a\x81"), "a");
+    EXPECT_EQ(GbkFromUtf8("€"), "\x80");
+    EXPECT_EQ(Utf8FromGbk("\x80"), "€");
     EXPECT_EQ(GbkFromUtf8(""), "");
+    EXPECT_EQ(Utf8FromGbk(""), "");
+}
+
+TEST(TextConversion, WhatHasNoCodeIsWrittenAsAQuestionMarkNotDropped)
+{
+    const struct {
+        std::string utf8;
+        Text gbk;
+    } toGbk[] = {
+        {"bj\xC3\xB6rn", "bj?rn"},                      // "ö" has no code in 936
+        {"\xE5\xB0\x8F\xF0\x9F\x98\x80", "\xD0\xA1?"},  // "小" and an emoji
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "??"},     // one "?" per character
+        {"a\xFF"
+         "b",
+         "a?b"},  // a byte that is no UTF-8
+    };
+    for (const auto& c : toGbk) EXPECT_EQ(GbkFromUtf8(c.utf8), c.gbk) << c.utf8;
+
+    const struct {
+        Text gbk;
+        std::string utf8;
+    } toUtf8[] = {
+        {"bj?rn", "bj?rn"},
+        {"a\x81", "a?"},  // a lead byte without its trail byte
+        {"\xFF"
+         "A",
+         "?A"},  // 0xFF begins no character
+        {"\x81\x20"
+         "b",
+         "? b"},  // no trail byte: the next byte is read afresh
+    };
+    for (const auto& c : toUtf8) EXPECT_EQ(Utf8FromGbk(c.gbk), c.utf8) << c.gbk;
+
+    // A nick with such a character keeps its length in the caption.
+    const Text nick = GbkFromUtf8("bj\xC3\xB6rn\xF0\x9F\x98\x80");
+    EXPECT_EQ(nick, "bj?rn?");
+    EXPECT_EQ(Utf8FromGbk(nick), "bj?rn?");
+    EXPECT_EQ(Utf8FromGbkMarkingInvalid("a\x81"), Utf8FromGbk("a\x81"));
+}
+
+// 0x80 (the euro sign) and 0xFF are characters of one byte; 0x81 to 0xFE
+// lead a double-byte character.
+TEST(TextLeadBytes, OnlyBytesFrom81ToFELeadADoubleByteCharacter)
+{
+    EXPECT_FALSE(IsLeadByte(0x7F));
+    EXPECT_FALSE(IsLeadByte(0x80));
+    EXPECT_TRUE(IsLeadByte(0x81));
+    EXPECT_TRUE(IsLeadByte(0xFE));
+    EXPECT_FALSE(IsLeadByte(0xFF));
+
+    const Text euro = "\x80";
+    const struct {
+        Text text, what;
+        int expected;
+    } finds[] = {
+        {euro + "A", "A", 2},
+        {"\xFF"
+         "A",
+         "A", 2},
+        {"\x81"
+         "A",
+         "A", -1},
+        {"\xFE"
+         "A",
+         "A", -1},
+        {euro + kTrailA1 + "\xA1", "\xA1\xA1", -1},
+        {euro + texts::kOrderClosed, texts::kOrderClosed, 2},
+        {"\xFF" + texts::kOrderClosed, texts::kOrderClosed, 2},
+        {euro + euro + "x", "x", 3},
+    };
+    for (const auto& c : finds) EXPECT_EQ(Find(c.text, c.what), c.expected) << c.text;
+
+    // A page with a euro sign before the closed-order text.
+    const Text page = "<p>" + euro + "12</p><div>" + texts::kOrderClosed + "</div>";
+    EXPECT_TRUE(Contains(page, texts::kOrderClosed));
+    EXPECT_EQ(FindLast(euro + "A", "A"), 2);
+    EXPECT_EQ(FindNoCase(euro + "A", "a"), 2);
+
+    using V = std::vector<Text>;
+    EXPECT_EQ(Split(euro + ";" + "\xFF;b", ";"), (V{euro, "\xFF", "b"}));
+    EXPECT_EQ(Split("\x81;b", ";"), (V{"\x81;b"}));
+    EXPECT_EQ(Trim(euro + kFullWidthSpace), euro);
+    EXPECT_EQ(Trim("\xFF" + kFullWidthSpace), "\xFF");
+    EXPECT_EQ(RemoveSpaces(euro + kFullWidthSpace + "a"), euro + "a");
+    EXPECT_EQ(LowerAscii(euro + "A\xFF"
+                                "B"),
+              euro +
+                  "a\xFF"
+                  "b");
+    EXPECT_EQ(ReplaceAll(euro + "A", "A", "x"), euro + "x");
+    EXPECT_EQ(Middle(euro + texts::kOrderClosed, Find(euro + texts::kOrderClosed, texts::kOrderClosed),
+                     static_cast<int>(texts::kOrderClosed.size())),
+              texts::kOrderClosed);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// A logistics page that says the order is closed is read as closed whatever
+// single-byte characters (the euro sign 0x80, a stray 0xFF) stand before
+// the closed-order text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../support/cookie_store_sandbox.h"
+#include "../support/fake_desktop.h"
+#include "../support/loopback_http_server.h"
+#include "common/texts.h"
+#include "platform/text.h"
+#include "tracking/logistics_lookup.h"
+#include "web/endpoints.h"
+
+namespace {
+
+using testing_support::HttpReply;
+using testing_support::HttpRequestRecord;
+using testing_support::LoopbackHttpServer;
+
+class ClosedOrderPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_support::InstallFakePlatform();
+        testing_support::FreshCookieStoreFile();
+        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
+               1);
+        ReloadMarketplaceSetting();
+    }
+    void TearDown() override
+    {
+        unsetenv("DORVAN_MARKETPLACE");
+        ReloadMarketplaceSetting();
+    }
+
+    std::string page_;
+    LoopbackHttpServer server_{[this](const HttpRequestRecord&) {
+        HttpReply reply;
+        reply.body = page_;
+        return reply;
+    }};
+};
+
+TEST_F(ClosedOrderPageTest, ASingleByteCharacterBeforeTheClosedTextDoesNotHideIt)
+{
+    const struct {
+        const char* what;
+        std::string before;
+    } cases[] = {
+        {"a euro sign", "\x80"},
+        {"two euro signs", "\x80\x80"},
+        {"a stray 0xFF", "\xFF"},
+        {"plain text", "x"},
+    };
+    for (const auto& c : cases) {
+        page_ = "<p>" + c.before + texts::kOrderClosed + "</p>";
+        EXPECT_EQ(FetchLogisticsNumbers("1001"), texts::kOrderClosed) << c.what;
+    }
+}
+
+}  // namespace
