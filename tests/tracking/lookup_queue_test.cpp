@@ -128,8 +128,11 @@ TEST_F(LookupQueueTest, ThousandsOfWaitingLookupsKeepTheThreadCountBounded)
     traceLock->Enter();
     for (int row = 1; row <= 2000; ++row) StartTraceThread(row);
     const int threadsWhileWaiting = ThreadsOfProcess();
-    // The lookups are not waited for: the queue is emptied by hand.
-    EXPECT_LE(threadsWhileWaiting, threadsBefore + 2);
+    // One lookup worker at most; the margin is for threads of the test's own
+    // marketplace that come and go. A thread per waiting lookup would be
+    // two thousand. The lookups are not waited for: the queue is emptied by
+    // hand.
+    EXPECT_LE(threadsWhileWaiting, threadsBefore + 16);
     Grid().DeleteRow(1);
     while (Grid().RowCount() > 1) Grid().DeleteRow(1);
     traceLock->Leave();
