@@ -5,12 +5,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "platform/cookie_jar_curl.h"
 
 namespace platform {
+
+int requestTimeLimitMs = 2 * 60 * 1000;
+int replyByteLimit = 16 * 1024 * 1024;
 
 struct InternetHandle {
     enum class Kind { Internet, Connection, Request };
@@ -23,8 +27,11 @@ struct InternetHandle {
     int port = 0;
 
     CURL* easy = nullptr;  // request
+    CURLU* address = nullptr;
     Text verb;
     bool sawSetCookie = false;
+    bool tooLarge = false;  // the body passed replyByteLimit
+    size_t byteLimit = 0;
     std::string body;
     size_t readPosition = 0;
 };
@@ -34,6 +41,10 @@ namespace {
 size_t CollectBody(char* data, size_t size, size_t count, void* user)
 {
     auto* request = static_cast<InternetHandle*>(user);
+    if (size * count > request->byteLimit - request->body.size()) {
+        request->tooLarge = true;
+        return 0;  // libcurl ends the exchange
+    }
     try {
         request->body.append(data, size * count);
     } catch (...) {
@@ -95,7 +106,51 @@ curl_slist* HeaderList(std::string_view headers)
     return list;
 }
 
+// Letters, digits, "-", "." and "_"; bytes of 0x80 or more are left to the
+// name resolution.
+bool IsPlainHostName(const Text& host)
+{
+    if (host.empty()) return false;
+    for (char ch : host) {
+        const unsigned char byte = static_cast<unsigned char>(ch);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                           byte >= 0x80;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// The request's address: the object path read as address text behind a
+// stand-in host (so its path and query come out as a full address would
+// give them), then scheme, host and port set as parts. Null when any part is
+// refused.
+CURLU* RequestAddress(bool secure, const Text& host, int port, const Text& objectPath)
+{
+    CURLU* address = curl_url();
+    if (address == nullptr) return nullptr;
+    const Text path = objectPath.empty() || objectPath[0] != '/' ? "/" + objectPath : objectPath;
+    const Text portText = std::to_string(port);
+    const bool made = curl_url_set(address, CURLUPART_URL, ("http://path.invalid" + path).c_str(),
+                                   CURLU_PATH_AS_IS) == CURLUE_OK &&
+                      curl_url_set(address, CURLUPART_SCHEME, secure ? "https" : "http", 0) == CURLUE_OK &&
+                      curl_url_set(address, CURLUPART_HOST, host.c_str(), 0) == CURLUE_OK &&
+                      curl_url_set(address, CURLUPART_PORT, portText.c_str(), 0) == CURLUE_OK &&
+                      curl_url_set(address, CURLUPART_FRAGMENT, nullptr, 0) == CURLUE_OK;
+    if (!made) {
+        curl_url_cleanup(address);
+        return nullptr;
+    }
+    return address;
+}
+
 }  // namespace
+
+const char* RedirectSchemes(unsigned long flags)
+{
+    if ((flags & kInternetFlagSecure) != 0) return "https";
+    return (flags & kInternetFlagIgnoreRedirectToHttps) != 0 ? "http,https" : "http";
+}
 
 InternetHandle* InternetOpen(const Text& agent)
 {
@@ -110,6 +165,7 @@ InternetHandle* InternetOpen(const Text& agent)
 InternetHandle* InternetConnect(InternetHandle* internet, const Text& host, int port)
 {
     if (internet == nullptr || internet->kind != InternetHandle::Kind::Internet) return nullptr;
+    if (!IsPlainHostName(host)) return nullptr;
     auto* handle = new (std::nothrow) InternetHandle;
     if (handle == nullptr) return nullptr;
     handle->kind = InternetHandle::Kind::Connection;
@@ -123,27 +179,26 @@ InternetHandle* HttpOpenRequest(InternetHandle* connection, const Text& verb, co
                                 const Text& version, unsigned long flags)
 {
     if (connection == nullptr || connection->kind != InternetHandle::Kind::Connection) return nullptr;
+    // The address libcurl gets is put together from the parts the caller
+    // split, never parsed back out of the caller's address.
+    const bool secure = (flags & kInternetFlagSecure) != 0;
+    CURLU* address = RequestAddress(secure, connection->host, connection->port, objectPath);
+    if (address == nullptr) return nullptr;
     CURL* easy = curl_easy_init();
-    if (easy == nullptr) return nullptr;
-    auto* handle = new (std::nothrow) InternetHandle;
+    auto* handle = easy == nullptr ? nullptr : new (std::nothrow) InternetHandle;
     if (handle == nullptr) {
-        curl_easy_cleanup(easy);
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        curl_url_cleanup(address);
         return nullptr;
     }
     handle->kind = InternetHandle::Kind::Request;
     handle->parent = connection;
     handle->easy = easy;
+    handle->address = address;
     handle->verb = verb.empty() ? Text("GET") : verb;
 
-    // The address libcurl gets is put together from the parts the caller
-    // split, never parsed back out of the caller's address.
-    const bool secure = (flags & kInternetFlagSecure) != 0;
-    Text path = objectPath.empty() || objectPath[0] != '/' ? "/" + objectPath : objectPath;
-    Text url = Text(secure ? "https" : "http") + "://" + connection->host + ":" +
-               std::to_string(connection->port) + path;
-
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_CURLU, address);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, RedirectSchemes(flags));
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, connection->parent->agent.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
@@ -182,13 +237,30 @@ bool HttpSendRequest(InternetHandle* request, std::string_view headers, std::str
     } else {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request->verb.c_str());
     }
+    // The bounds in all; a reply that announces more than the size bound is
+    // refused before its body comes.
+    const long timeLimitMs = std::max(1, requestTimeLimitMs);
+    request->byteLimit = static_cast<size_t>(std::max(0, replyByteLimit));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeLimitMs);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->byteLimit));
     request->body.clear();
     request->readPosition = 0;
     request->sawSetCookie = false;
+    request->tooLarge = false;
+    const auto started = std::chrono::steady_clock::now();
     CURLcode result = curl_easy_perform(easy);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headerList);
     if (request->sawSetCookie) NoteReplyCookies();
+    // A time-out once the time bound has passed is the bound's (the stall
+    // limit alone leaves what arrived readable); such an exchange, and one
+    // cut at the size bound, yields nothing.
+    const bool pastTimeLimit =
+        result == CURLE_OPERATION_TIMEDOUT && elapsed >= std::chrono::milliseconds(timeLimitMs);
+    if (pastTimeLimit || request->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        std::string().swap(request->body);
+    }
     return result == CURLE_OK;
 }
 
@@ -206,6 +278,7 @@ void InternetCloseHandle(InternetHandle* handle)
 {
     if (handle == nullptr) return;
     if (handle->easy != nullptr) curl_easy_cleanup(handle->easy);
+    if (handle->address != nullptr) curl_url_cleanup(handle->address);
     delete handle;
 }
 

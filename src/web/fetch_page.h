@@ -12,6 +12,9 @@ enum class RequestMethod { Get = 0, Post = 1 };
 
 // Requests `url` (a GET, or a POST with `formBody` as the body, byte for
 // byte) and returns the reply body unconverted, whatever the status; empty
-// when the exchange produced nothing. Callable from any thread.
+// when the exchange produced nothing, when it ran past the request bounds of
+// platform/http_client.h (2 minutes in all, a 16 MB reply) and when the host
+// of the address is no plain host name (it holds "@", "#", "?", spaces...).
+// Callable from any thread.
 platform::ByteArray FetchPage(const platform::Text& url, RequestMethod method = RequestMethod::Get,
                               const platform::Text& formBody = {});

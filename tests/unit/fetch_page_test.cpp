@@ -141,6 +141,73 @@ TEST_F(FetchPageTest, RedirectsAreFollowed)
     EXPECT_EQ(server.Requests().size(), 3u);
 }
 
+struct RedirectCase {
+    const char* location;   // "{port}" stands for the server's port
+    const char* body;       // what the request gives
+    bool handshakeArrives;  // followed to https: the plain server sees a TLS handshake
+};
+
+// A plain request follows redirects to http and to https alike. (Secure
+// requests follow https only; that rule is shown where it is decided, in
+// http_client_test.cpp, as no trusted TLS server runs here.)
+const RedirectCase kRedirectCases[] = {
+    {"/end", "arrived a.market.localhost", false},
+    {"http://b.market.localhost:{port}/end", "arrived b.market.localhost", false},
+    {"https://b.market.localhost:{port}/end", "", true},
+};
+
+class PlainRedirect : public FetchPageTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(PlainRedirect, IsFollowedToHttpAndHttps)
+{
+    const RedirectCase c = GetParam();
+    LoopbackHttpServer server([&c](const HttpRequestRecord& r) {
+        HttpReply reply;
+        if (r.target == "/start") {
+            std::string location = c.location;
+            const size_t at = location.find("{port}");
+            const std::string host = r.Header("Host");
+            if (at != std::string::npos) location.replace(at, 6, host.substr(host.find(':') + 1));
+            reply.status = 302;
+            reply.headers = {{"Location", location}};
+        } else {
+            reply.body = "arrived " + r.Header("Host").substr(0, r.Header("Host").find(':'));
+        }
+        return reply;
+    });
+    EXPECT_EQ(FetchPage(Address(server, "a.market.localhost", "/start")), c.body);
+    EXPECT_EQ(!server.Fragments().empty(), c.handshakeArrives);
+    if (c.handshakeArrives) {
+        EXPECT_EQ(server.Fragments().at(0)[0], '\x16');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlainRedirect, ::testing::ValuesIn(kRedirectCases));
+
+// Addresses whose split host holds characters of address syntax; an address
+// parser reading them again would find another host (or the loopback
+// server itself, "{port}" standing for its port).
+const char* const kAddressesWithOddHosts[] = {
+    "http://seller.localhost@127.0.0.1:{port}/x",     "http://127.0.0.1#@a.market.localhost:{port}/x",
+    "http://a.market.localhost?@127.0.0.1:{port}/x",  "http://a market.localhost:{port}/x",
+    "https://a.market.localhost#@127.0.0.1:{port}/x",
+};
+
+class OddHost : public FetchPageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OddHost, FailsLikeAFailedRequest)
+{
+    LoopbackHttpServer server([](const HttpRequestRecord&) { return Body("reached"); });
+    std::string url = GetParam();
+    url.replace(url.find("{port}"), 6, std::to_string(server.Port()));
+    EXPECT_EQ(FetchPage(url), "") << url;
+    EXPECT_EQ(FetchPage(url, RequestMethod::Post, "a=1"), "") << url;
+    EXPECT_TRUE(server.Requests().empty()) << url;
+    EXPECT_TRUE(server.Fragments().empty()) << url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OddHost, ::testing::ValuesIn(kAddressesWithOddHosts));
+
 TEST_F(FetchPageTest, AddressWithoutSchemeIsAPlainRequest)
 {
     LoopbackHttpServer server([](const HttpRequestRecord& r) { return Body("plain " + r.target); });

@@ -1,0 +1,103 @@
+#pragma once
+// A raw reply server on 127.0.0.1 for tests of slow and endless replies: it
+// takes one connection at a time, reads the request head and hands the
+// socket to the test's writer, which sends whatever bytes it likes (status
+// line and headers included) and returns; the connection is then closed.
+// Writers stop when the peer has gone (SendBytes fails) or the server stops.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace testing_support {
+
+class StreamingReplyServer {
+public:
+    using Writer = std::function<void(int fd, const std::atomic<bool>& stopping)>;
+
+    explicit StreamingReplyServer(Writer writer) : writer_(std::move(writer))
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0) {
+            return;
+        }
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+
+    ~StreamingReplyServer()
+    {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+
+    int Port() const { return port_; }
+    // How many requests reached the writer.
+    int Served() const { return served_; }
+
+    // Sends all of `bytes`; false once the peer has gone.
+    static bool SendBytes(int fd, std::string_view bytes)
+    {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    void Serve()
+    {
+        while (!stopping_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            if (ReadHead(client)) {
+                ++served_;
+                writer_(client, stopping_);
+            }
+            ::close(client);
+        }
+    }
+
+    bool ReadHead(int fd)
+    {
+        std::string data;
+        char buffer[4096];
+        while (data.find("\r\n\r\n") == std::string::npos) {
+            if (stopping_) return false;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            data.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
+    }
+
+    Writer writer_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> served_{0};
+    std::thread thread_;
+};
+
+}  // namespace testing_support
