@@ -23,6 +23,7 @@
 #include "platform/cookie_jar.h"
 #include "platform/messages.h"
 #include "platform/program_dir.h"
+#include "tests/support/fake_controls.h"
 #include "tests/support/fake_grid.h"
 #include "tests/support/in_process_market.h"
 #include "tracking/refresh.h"
@@ -43,15 +44,6 @@ long StatusField(const std::string& name)
             return std::atol(line.c_str() + name.size() + 1);
     return -1;
 }
-
-class NullTimer : public platform::Timer {
-public:
-    void SetInterval(int ms) override { interval_ = ms; }
-    int Interval() const override { return interval_; }
-
-private:
-    int interval_ = 0;
-};
 
 market::DataSet ShippedOrders(int count)
 {
@@ -113,7 +105,7 @@ int main()
     testing_support::SignInCookieStore(server);
 
     test_support::FakeGrid grid(7);
-    NullTimer timer;
+    test_support::RecordingTimer timer;
     高级表格1 = &grid;
     时钟1 = &timer;
     traceLock = new platform::Lock();

@@ -32,6 +32,7 @@
 #include "platform/qt/install_qt_platform.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/regex.h"
+#include "tests/support/fake_controls.h"
 #include "tests/support/fake_grid.h"
 #include "tests/support/in_process_market.h"
 #include "tracking/logistics_lookup.h"
@@ -61,20 +62,6 @@ long ResidentKilobytes()
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-
-class NullStatusBar : public platform::StatusBar {
-public:
-    void SetPartText(int, const platform::Text&) override {}
-    platform::Text PartText(int) const override { return {}; }
-};
-class NullTimer : public platform::Timer {
-public:
-    void SetInterval(int ms) override { interval_ = ms; }
-    int Interval() const override { return interval_; }
-
-private:
-    int interval_ = 0;
-};
 
 market::DataSet ShippedOrders(int count)
 {
@@ -306,8 +293,8 @@ int main(int argc, char** argv)
     const auto session = testing_support::SignInCookieStore(server);
 
     test_support::FakeGrid grid(7);
-    NullStatusBar statusBar;
-    NullTimer timer;
+    test_support::RecordingStatusBar statusBar;
+    test_support::RecordingTimer timer;
     高级表格1 = &grid;
     状态条1 = &statusBar;
     时钟1 = &timer;

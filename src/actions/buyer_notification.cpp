@@ -4,6 +4,7 @@
 #include "actions/buyer_message.h"
 #include "actions/grid_commands.h"
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "platform/clipboard.h"
 #include "platform/find_window.h"
 #include "platform/messages.h"
@@ -36,7 +37,7 @@ void SendLogisticsInfoToBuyer()
                                             高级表格1->Cell(row, 5), 高级表格1->Cell(row, 6)));
 
     if (imBrowserPane) imBrowserPane->Navigate(ImContactAddress(order.buyer, sellerNick));
-    if (状态条1 != nullptr) 状态条1->SetPartText(1, BuyerMessageCopiedStatus(order.buyer));
+    ShowStatusMessage(BuyerMessageCopiedStatus(order.buyer));
     platform::ProcessPendingMessages();
 
     // Window messages keep being handled while it waits; it gives up after

@@ -3,6 +3,7 @@
 #include "actions/actions_texts.h"
 #include "actions/buyer_notification.h"
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "platform/clipboard.h"
 
 namespace {
@@ -15,16 +16,11 @@ int CurrentRow()
     return 高级表格1 != nullptr ? 高级表格1->CurrentRow() : -1;
 }
 
-void ShowStatus(const platform::Text& message)
-{
-    if (状态条1 != nullptr) 状态条1->SetPartText(1, message);
-}
-
 // Clipboard first; the message is shown whether or not the clipboard took it.
 void CopyWithStatus(const platform::Text& text, const platform::Text& label)
 {
     platform::SetClipboardText(text);
-    ShowStatus(label + text + texts::kAlreadyCopiedSuffix);
+    ShowStatusMessage(label + text + texts::kAlreadyCopiedSuffix);
 }
 
 }  // namespace

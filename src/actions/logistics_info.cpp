@@ -3,18 +3,10 @@
 #include "actions/actions_texts.h"
 #include "actions/logistics_info_text.h"
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "platform/clipboard.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
-
-namespace {
-
-void ShowStatus(const platform::Text& message)
-{
-    if (状态条1 != nullptr) 状态条1->SetPartText(1, message);
-}
-
-}  // namespace
 
 platform::Text LogisticsInfoOfCurrentRow()
 {
@@ -29,10 +21,10 @@ platform::Text LogisticsInfoOfCurrentRow()
 void CopyAllLogisticsInfo(const platform::Text& text)
 {
     platform::SetClipboardText(text);
-    ShowStatus(texts::kAllTraceInfoCopied);
+    ShowStatusMessage(texts::kAllTraceInfoCopied);
 }
 
 void OnLogisticsInfoDestroying()
 {
-    ShowStatus(texts::kDorvanWelcomeGreeting);
+    ShowStatusMessage(texts::kDorvanWelcomeGreeting);
 }

@@ -1,11 +1,12 @@
 #include "dictionary/code_maintenance_access.h"
 
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "dictionary/dictionary_texts.h"
 
 bool CodeMaintenanceAllowed()
 {
     if (!sellerNick.empty()) return true;
-    if (状态条1 != nullptr) 状态条1->SetPartText(1, texts::kSignInToMaintainCodes);
+    ShowStatusMessage(texts::kSignInToMaintainCodes);
     return false;
 }

@@ -44,6 +44,19 @@ Result OnDesktop(Call&& call, Result otherwise)
     }
 }
 
+// Runs `call`, which gives nothing back, on the installed desktop; without
+// one nothing happens. Never throws.
+template <typename Call>
+void DoOnDesktop(Call&& call)
+{
+    OnDesktop(
+        [&call](Desktop& d) {
+            call(d);
+            return true;
+        },
+        false);
+}
+
 }  // namespace
 
 void InstallDesktop(Desktop* desktop)
@@ -57,23 +70,13 @@ Desktop* InstalledDesktop()
 
 void ProcessPendingMessages()
 {
-    OnDesktop(
-        [](Desktop& d) {
-            d.ProcessPendingMessages();
-            return true;
-        },
-        false);
+    DoOnDesktop([](Desktop& d) { d.ProcessPendingMessages(); });
 }
 
 void WaitWhileProcessing(int milliseconds)
 {
     if (installedDesktop.load() != nullptr) {
-        OnDesktop(
-            [milliseconds](Desktop& d) {
-                d.WaitWhileProcessing(milliseconds);
-                return true;
-            },
-            false);
+        DoOnDesktop([milliseconds](Desktop& d) { d.WaitWhileProcessing(milliseconds); });
     } else if (milliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
@@ -102,12 +105,7 @@ bool IsUiThread()
 
 void SwitchOnVisualStyle(int style)
 {
-    OnDesktop(
-        [style](Desktop& d) {
-            d.SwitchOnVisualStyle(style);
-            return true;
-        },
-        false);
+    DoOnDesktop([style](Desktop& d) { d.SwitchOnVisualStyle(style); });
 }
 
 int ShowMessageBox(const Text& text, const Text& title, unsigned windowsFlags)
@@ -133,12 +131,7 @@ Text ClipboardText()
 
 void PlaySoundFile(const Text& path)
 {
-    OnDesktop(
-        [&](Desktop& d) {
-            d.PlaySoundFile(path);
-            return true;
-        },
-        false);
+    DoOnDesktop([&](Desktop& d) { d.PlaySoundFile(path); });
 }
 
 bool TopLevelWindowExists(const Text& windowClass, const Text& title)
@@ -148,12 +141,7 @@ bool TopLevelWindowExists(const Text& windowClass, const Text& title)
 
 void SyncBrowserCookies()
 {
-    OnDesktop(
-        [](Desktop& d) {
-            d.SyncBrowserCookies();
-            return true;
-        },
-        false);
+    DoOnDesktop([](Desktop& d) { d.SyncBrowserCookies(); });
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "platform/browser_pane.h"
 #include "platform/messages.h"
 #include "platform/window_controls.h"
@@ -17,11 +18,6 @@ namespace {
 // notice: until then every navigation is a step of the start-up navigation
 // (its server redirects and the page's own redirects included).
 bool startUpNavigation = false;
-
-void WriteStatus(const platform::Text& text)
-{
-    if (状态条1 != nullptr) 状态条1->SetPartText(1, text);
-}
 
 std::shared_ptr<platform::ScriptObject> OrEmpty(std::shared_ptr<platform::ScriptObject> object)
 {
@@ -42,7 +38,7 @@ std::shared_ptr<platform::ScriptObject> TakePageDocument()
 // and the grid takes the pane's place.
 void SwapPaneForGrid()
 {
-    WriteStatus(texts::kSignedInReading);
+    ShowStatusMessage(texts::kSignedInReading);
     超文本浏览框1->SetVisible(false);
     if (高级表格1 != nullptr) 高级表格1->SetVisible(true);
 }
@@ -73,7 +69,7 @@ void OnDownloadComplete()
     const platform::Text address = 超文本浏览框1->Address();
 
     if (AddressHasMarker(address, EndpointRole::SecurityCheck)) {
-        WriteStatus(texts::kEnterVerificationCode);
+        ShowStatusMessage(texts::kEnterVerificationCode);
         超文本浏览框1->SetVisible(true);
         超文本浏览框1->BringToTop();
         return;
@@ -100,13 +96,13 @@ void OnDownloadComplete()
         std::shared_ptr<platform::ScriptObject> element =
             OrEmpty(document->Call("getElementById", {"J_Quick2Static"}));
         element->Call("click", {});
-        WriteStatus(texts::kStartedPleaseSignIn);
+        ShowStatusMessage(texts::kStartedPleaseSignIn);
         return;
     }
     if (AddressHasMarker(address, EndpointRole::TradeArchive)) {
         超文本浏览框1->SetVisible(false);
         超文本浏览框1->SendToBottom();
-        WriteStatus(texts::kVerificationPassed);
+        ShowStatusMessage(texts::kVerificationPassed);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/patterns.h"
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "common/texts.h"
 #include "platform/messages.h"
 #include "platform/regex.h"
@@ -194,12 +195,9 @@ void ListAndExpandShippedOrders()
         }
     }
     harvestPending = !complete;
-    if (状态条1 != nullptr) {
-        状态条1->SetPartText(1, complete
-                                    ? texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
-                                          texts::kHarvestCountSuffix
-                                    : texts::kHarvestFailed);
-    }
+    ShowStatusMessage(complete ? texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
+                                     texts::kHarvestCountSuffix
+                               : texts::kHarvestFailed);
     platform::ProcessPendingMessages();
     if (traceLock == nullptr) traceLock = new platform::Lock();
     ExpandRowsFrom(firstNewRow);

@@ -265,20 +265,20 @@ std::string WindowName(unsigned long window)
 
 std::optional<ScreenRect> WindowPlace(unsigned long window)
 {
-    const std::string output = Xdotool("getwindowgeometry --shell " + std::to_string(window));
+    const std::string output = RunShell("xwininfo -id " + std::to_string(window));
+    const std::regex field("^\\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\\s*(-?[0-9]+)");
     ScreenRect rect;
     int found = 0;
-    const std::regex field("^(X|Y|WIDTH|HEIGHT)=(-?[0-9]+)$");
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
-        if (!std::regex_match(line, match, field)) continue;
+        if (!std::regex_search(line, match, field)) continue;
         const int value = std::stoi(match[2]);
         const std::string name = match[1];
-        if (name == "X") rect.x = value;
-        if (name == "Y") rect.y = value;
-        if (name == "WIDTH") rect.width = value;
-        if (name == "HEIGHT") rect.height = value;
+        if (name == "Absolute upper-left X") rect.x = value;
+        if (name == "Absolute upper-left Y") rect.y = value;
+        if (name == "Width") rect.width = value;
+        if (name == "Height") rect.height = value;
         ++found;
     }
     if (found != 4) return std::nullopt;

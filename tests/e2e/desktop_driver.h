@@ -85,6 +85,8 @@ std::optional<std::string> ClipboardText();
 std::vector<unsigned long> WindowsOfProcess(pid_t pid, const std::string& nameRegex);
 std::vector<unsigned long> WindowsOfClass(const std::string& classRegex);
 std::string WindowName(unsigned long window);
+// A window's place on the screen: its absolute position, also for windows
+// inside other windows (a tray icon inside the tray's panel).
 std::optional<ScreenRect> WindowPlace(unsigned long window);
 
 }  // namespace e2e

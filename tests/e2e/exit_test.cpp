@@ -149,7 +149,7 @@ protected:
 
     ScreenRect IconPlace() const
     {
-        const std::optional<ScreenRect> place = AbsolutePlace(icon_);
+        const std::optional<ScreenRect> place = WindowPlace(icon_);
         return place.value_or(ScreenRect{});
     }
 

@@ -197,28 +197,6 @@ std::optional<unsigned long> TrayIconWindow(pid_t pid)
     return std::nullopt;
 }
 
-std::optional<ScreenRect> AbsolutePlace(unsigned long window)
-{
-    const std::string output = RunShell("xwininfo -id " + std::to_string(window));
-    const std::regex field("^\\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\\s*(-?[0-9]+)");
-    ScreenRect rect;
-    int found = 0;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (!std::regex_search(line, match, field)) continue;
-        const int value = std::stoi(match[2]);
-        const std::string name = match[1];
-        if (name == "Absolute upper-left X") rect.x = value;
-        if (name == "Absolute upper-left Y") rect.y = value;
-        if (name == "Width") rect.width = value;
-        if (name == "Height") rect.height = value;
-        ++found;
-    }
-    if (found != 4) return std::nullopt;
-    return rect;
-}
-
 bool WindowViewable(unsigned long window)
 {
     return RunShell("xwininfo -id " + std::to_string(window)).find("Map State: IsViewable") !=

@@ -43,9 +43,7 @@ private:
 // somewhere inside trayer's panel; nothing while there is none.
 std::optional<unsigned long> TrayIconWindow(pid_t pid);
 
-// A window's place on the screen (its absolute position, also for windows
-// inside other windows) and whether it is mapped and viewable.
-std::optional<ScreenRect> AbsolutePlace(unsigned long window);
+// Whether a window is mapped and viewable.
 bool WindowViewable(unsigned long window);
 
 // Sends the WM_PROTOCOLS client message WM_DELETE_WINDOW to `window`, as a
