@@ -117,6 +117,7 @@ void ChildProcess::Reap(int status)
 {
     ended_ = true;
     signalled_ = WIFSIGNALED(status);
+    endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

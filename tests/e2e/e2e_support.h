@@ -62,6 +62,10 @@ public:
     std::optional<int> WaitForExit(Clock::duration timeout);
     // True when the child ended by a signal (a crash).
     bool EndedBySignal() const { return ended_ && signalled_; }
+    // The signal that ended the child; 0 while it runs or when it exited.
+    int EndSignal() const { return ended_ && signalled_ ? endSignal_ : 0; }
+    // The exit code of a child that exited normally; -1 otherwise.
+    int ExitCode() const { return ended_ && !signalled_ ? exitCode_ : -1; }
     // Ends the child and its group: SIGTERM, then SIGKILL after a grace time.
     void Stop();
     pid_t Pid() const { return pid_; }
@@ -73,6 +77,7 @@ private:
     bool ended_ = false;
     bool signalled_ = false;
     int exitCode_ = -1;
+    int endSignal_ = 0;
 };
 
 // A demo marketplace in a process of its own on 127.0.0.1.

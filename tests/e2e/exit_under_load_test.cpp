@@ -1,0 +1,368 @@
+// Ending the program in the middle of its work, again and again, with one
+// program folder and one cookie file throughout: while it starts and signs
+// in, while the start of work watches the awaiting orders and harvests the
+// shipped ones, and while the trace lookups run. The ends take turns: the
+// tray menu's "退出程序" answered Yes, SIGTERM as a shutdown sends it, and
+// SIGKILL as a crash would leave it. After each end the program has not
+// crashed, Config.ini and the cookie file are whole, and the next start
+// signs in and fills its grid (through the login page when the sign-in was
+// not kept) without an error.
+//
+// DORVAN_EXIT_ENDS sets the number of ends (default 6, two of each kind;
+// scripts/exit-under-load runs 50), DORVAN_EXIT_SEED the seed of the
+// moments (default: a fresh one, printed).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "desktop_driver.h"
+#include "e2e_support.h"
+#include "e2e_texts.h"
+#include "program_files_check.h"
+#include "tray_driver.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Down presses in the tray menu (显示窗口, 维护代码, 退出程序) to "退出程序".
+constexpr int kExitProgramItem = 3;
+const QString kExitQuestionTitle = QStringLiteral("是否退出程序");
+
+const std::set<std::string> kSignInCookies = {"cookie2", "_tb_token_", "_nk_"};
+
+enum class EndKind { ConfirmedExit, Terminate, Kill };
+enum class Moment { Starting, StartOfWork, Harvest, Lookups };
+
+const char* NameOf(EndKind kind)
+{
+    switch (kind) {
+    case EndKind::ConfirmedExit: return "confirmed exit";
+    case EndKind::Terminate: return "SIGTERM";
+    case EndKind::Kill: return "SIGKILL";
+    }
+    return "?";
+}
+
+const char* NameOf(Moment moment)
+{
+    switch (moment) {
+    case Moment::Starting: return "while starting";
+    case Moment::StartOfWork: return "during the start of work";
+    case Moment::Harvest: return "during the harvest";
+    case Moment::Lookups: return "during the lookups";
+    }
+    return "?";
+}
+
+int NumberFromEnvironment(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    return std::atoi(text);
+}
+
+// Names of the live marketplace cookies in the cookie file.
+std::set<std::string> LiveMarketplaceCookies(const fs::path& file)
+{
+    std::set<std::string> names;
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const std::string httpOnly = "#HttpOnly_";
+        if (line.rfind(httpOnly, 0) == 0) line.erase(0, httpOnly.size());
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+        if (fields.size() < 7 || fields[0].find("market.localhost") == std::string::npos) continue;
+        const long long expires = std::atoll(fields[4].c_str());
+        if (expires == 0 || expires > now) names.insert(fields[5]);
+    }
+    return names;
+}
+
+bool SignedInWithRows(const QJsonObject& s)
+{
+    return !s["sellerNick"].toString().isEmpty() && s["gridVisible"].toBool() && s["rowCount"].toInt() > 0;
+}
+
+bool HarvestDone(const QJsonObject& s)
+{
+    return s["timer1Interval"].toInt() == kRefreshIntervalMs;
+}
+
+// A short account of a state for the log.
+std::string Summary(const QJsonObject& s)
+{
+    if (s.isEmpty()) return "no state yet";
+    std::ostringstream text;
+    text << "signed in: " << (s["sellerNick"].toString().isEmpty() ? "no" : "yes")
+         << ", rows: " << s["rowCount"].toInt() << ", traced: " << s["tracedRows"].toInt()
+         << ", harvest done: " << (HarvestDone(s) ? "yes" : "no");
+    return text.str();
+}
+
+class ExitUnderLoadTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        std::string missing = MissingDesktopTools();
+        const std::string missingTray = MissingTrayTools();
+        if (!missingTray.empty()) missing += (missing.empty() ? "" : ", ") + missingTray;
+        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
+
+        ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";
+        ASSERT_TRUE(tray_.Start(folder_)) << "trayer did not start";
+        // Many orders, and replies slowed now and then, so that requests
+        // and lookups are in flight whenever the end comes.
+        ASSERT_TRUE(market_.Start({"--orders", "200", "--seed", "13", "--auto-sign-in", "--remember-signin",
+                                   "--fault", "trace:0.3:delay:400", "--fault", "wuliu:0.2:delay:200"},
+                                  folder_));
+    }
+
+    fs::path CookieFile() const { return folder_ / "dorvan-home" / "cookies.txt"; }
+
+    void Start()
+    {
+        program_.Process().Stop();
+        fs::remove(folder_ / "dorvan-state.json");
+        ASSERT_TRUE(program_.Start(market_.Base(), programDir_, folder_, "dorvan"));
+        startedAt_ = Clock::now();
+    }
+
+    // Watches the run until the moment of the end has come and then waits
+    // a drawn while longer; a failure when the program ended by itself or
+    // showed a message box. `state` gets the state at the moment.
+    void WaitForMoment(Moment moment, std::mt19937& random, QJsonObject* state)
+    {
+        std::function<bool(const QJsonObject&)> reached;
+        int spreadMs = 0;
+        switch (moment) {
+        case Moment::Starting:
+            // From the process's start: the window, the page, the sign-in.
+            reached = [](const QJsonObject&) { return true; };
+            spreadMs = 2500;
+            break;
+        case Moment::StartOfWork:
+            reached = [](const QJsonObject& s) { return !s["sellerNick"].toString().isEmpty(); };
+            spreadMs = 600;
+            break;
+        case Moment::Harvest:
+            reached = [](const QJsonObject& s) { return SignedInWithRows(s); };
+            spreadMs = 3000;
+            break;
+        case Moment::Lookups:
+            reached = [](const QJsonObject& s) { return SignedInWithRows(s) && HarvestDone(s); };
+            spreadMs = 3000;
+            break;
+        }
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                *state = program_.State();
+                ExpectNoMessageBox(*state);
+                return !program_.Process().Running() || moment == Moment::Starting ||
+                       (!state->isEmpty() && reached(*state));
+            },
+            kGridTimeout))
+            << "the moment " << NameOf(moment) << " never came; last state: " << Summary(*state) << "\n"
+            << program_.Log();
+        ASSERT_TRUE(program_.Process().Running()) << "the program ended by itself:\n" << program_.Log();
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, spreadMs)(random)));
+        *state = program_.State();
+    }
+
+    void ExpectNoMessageBox(const QJsonObject& state)
+    {
+        if (state["modal"].isObject() && !messageBoxSeen_) {
+            messageBoxSeen_ = true;
+            ADD_FAILURE() << "a message box during the start: "
+                          << QJsonDocument(state["modal"].toObject()).toJson().toStdString();
+        }
+    }
+
+    // Opens the tray menu with a right click on the icon. A click in the
+    // first moments, while the tray host still places the icon, may go
+    // nowhere: a seller would click again, and so does this.
+    void OpenTrayMenu(pid_t pid)
+    {
+        QJsonObject state;
+        ASSERT_TRUE(program_.WaitForState(
+            [](const QJsonObject& s) { return s["visibleWindows"].toInt() > 0; }, kStartTimeout, &state))
+            << "the window never showed";
+        for (int attempt = 1;; ++attempt) {
+            std::optional<unsigned long> icon;
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    icon = TrayIconWindow(pid);
+                    return icon.has_value();
+                },
+                kStartTimeout))
+                << "the program's icon is not in the notification area";
+            const std::optional<ScreenRect> place = WindowPlace(*icon);
+            ASSERT_TRUE(place.has_value() && place->width > 0) << "the tray icon has no place";
+            const int before = program_.State()["visibleWindows"].toInt();
+            MouseClick(place->CentreX(), place->CentreY(), 3);
+            if (program_.WaitForState(
+                    [&](const QJsonObject& s) { return s["visibleWindows"].toInt() == before + 1; }, 5s))
+                return;
+            ASSERT_LT(attempt, 3) << "the tray menu did not open";
+            PressKeys({"Escape"});
+        }
+    }
+
+    void ConfirmedExit()
+    {
+        const pid_t pid = program_.Process().Pid();
+        ASSERT_NO_FATAL_FAILURE(OpenTrayMenu(pid));
+        std::vector<std::string> keys(static_cast<size_t>(kExitProgramItem), "Down");
+        keys.push_back("Return");
+        PressKeys(keys);
+        QJsonObject state;
+        ASSERT_TRUE(program_.WaitForState(
+            [](const QJsonObject& s) {
+                return s["modal"].isObject() &&
+                       s["modal"].toObject()["title"].toString() == kExitQuestionTitle;
+            },
+            kStartTimeout, &state))
+            << "no exit question; modal: " << QJsonDocument(state).toJson().toStdString().substr(0, 400);
+        ASSERT_TRUE(WaitUntil([&] { return PressAlertButton(pid, "Yes", folder_); }, kStartTimeout))
+            << "the question's Yes cannot be pressed";
+    }
+
+    // Ends the running program the given way and checks how it ended.
+    void End(EndKind kind)
+    {
+        ChildProcess& process = program_.Process();
+        switch (kind) {
+        case EndKind::ConfirmedExit: ASSERT_NO_FATAL_FAILURE(ConfirmedExit()); break;
+        case EndKind::Terminate: ASSERT_EQ(::kill(process.Pid(), SIGTERM), 0); break;
+        case EndKind::Kill: ASSERT_EQ(::kill(process.Pid(), SIGKILL), 0); break;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }, kStartTimeout))
+            << "still running after the " << NameOf(kind);
+        const int signal = process.EndSignal();
+        const int exitCode = process.ExitCode();
+        switch (kind) {
+        case EndKind::ConfirmedExit:
+            EXPECT_EQ(signal, 0) << "ended by signal " << signal << "\n" << program_.Log();
+            EXPECT_EQ(exitCode, 0) << program_.Log();
+            break;
+        case EndKind::Terminate:
+            // The program leaves SIGTERM to its default action.
+            EXPECT_EQ(signal, SIGTERM) << "exit code " << exitCode << "\n" << program_.Log();
+            break;
+        case EndKind::Kill: EXPECT_EQ(signal, SIGKILL) << "exit code " << exitCode; break;
+        }
+        // The browser engine's helpers go with their group.
+        process.Stop();
+    }
+
+    void ExpectFilesWhole(int end)
+    {
+        const std::string configProblems = ConfigIniProblems(programDir_ / "Config.ini");
+        EXPECT_TRUE(configProblems.empty()) << "after end " << end << ", Config.ini: " << configProblems;
+        const std::string cookieProblems = CookieFileProblems(CookieFile());
+        EXPECT_TRUE(cookieProblems.empty()) << "after end " << end << ", the cookie file: " << cookieProblems;
+    }
+
+    // Checks the start begun last: no message box, signed in with its rows,
+    // and through the login page exactly when the sign-in was not kept.
+    void ExpectStartWorks(std::optional<bool> expectLoginPage)
+    {
+        QJsonObject state;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                state = program_.State();
+                ExpectNoMessageBox(state);
+                return !program_.Process().Running() || (!state.isEmpty() && SignedInWithRows(state));
+            },
+            kGridTimeout))
+            << "the start did not reach the grid; last state: " << Summary(state) << "\n"
+            << program_.Log();
+        ASSERT_TRUE(program_.Process().Running()) << "the program ended by itself:\n" << program_.Log();
+        const bool loginPageShown = FindInHistory(state, {{"status1", kPleaseSignIn}}) >= 0;
+        if (expectLoginPage.has_value()) {
+            EXPECT_EQ(loginPageShown, *expectLoginPage)
+                << QJsonDocument(state["history"].toArray()).toJson().toStdString();
+        }
+    }
+
+    TempFolder folder_;
+    AccessibilityBus bus_;
+    TrayHost tray_;
+    DemoMarket market_;
+    ProgramCopy program_;
+    fs::path programDir_ = folder_ / "program";
+    Clock::time_point startedAt_;
+    bool messageBoxSeen_ = false;
+};
+
+TEST_F(ExitUnderLoadTest, EndsInTheMiddleOfWorkLeaveWholeFilesAndAWorkingNextStart)
+{
+    const int ends = NumberFromEnvironment("DORVAN_EXIT_ENDS", 6);
+    const unsigned seed = static_cast<unsigned>(
+        NumberFromEnvironment("DORVAN_EXIT_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
+    std::cout << "exit under load: " << ends << " ends, seed " << seed << " (DORVAN_EXIT_SEED)" << std::endl;
+    RecordProperty("seed", static_cast<int>(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> drawMoment(0, 3);
+
+    // What the next start must show: the login page after the confirmed
+    // exit, none while the remembered sign-in is whole in the cookie file.
+    std::optional<bool> expectLoginPage;
+    const auto testStarted = Clock::now();
+    for (int end = 1; end <= ends; ++end) {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        const EndKind kind = static_cast<EndKind>((end - 1) % 3);
+        const Moment moment = static_cast<Moment>(drawMoment(random));
+        QJsonObject state;
+        // A start that gets as far as its rows is checked in full.
+        if (moment == Moment::Harvest || moment == Moment::Lookups) {
+            ASSERT_NO_FATAL_FAILURE(ExpectStartWorks(expectLoginPage)) << "start " << end;
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitForMoment(moment, random, &state)) << "start " << end;
+        const double seconds = std::chrono::duration<double>(Clock::now() - startedAt_).count();
+        std::cout << "end " << end << "/" << ends << ": " << NameOf(kind) << " " << NameOf(moment) << ", "
+                  << static_cast<int>(seconds) << " s after the start (" << Summary(state) << ")"
+                  << std::endl;
+        ASSERT_NO_FATAL_FAILURE(End(kind)) << "end " << end;
+        ASSERT_NO_FATAL_FAILURE(ExpectFilesWhole(end));
+        if (kind == EndKind::ConfirmedExit) {
+            expectLoginPage = true;
+        } else {
+            const std::set<std::string> live = LiveMarketplaceCookies(CookieFile());
+            bool whole = true;
+            for (const std::string& name : kSignInCookies) whole = whole && live.count(name) != 0;
+            // A sign-in cut short may be kept in part: either way is right.
+            expectLoginPage = whole ? std::optional<bool>(false) : std::nullopt;
+        }
+        if (HasFailure()) break;
+    }
+    // The start after the last end.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(ExpectStartWorks(expectLoginPage)) << "the start after the last end";
+    program_.Process().Stop();
+    std::cout << "exit under load: " << ends << " ends in "
+              << static_cast<int>(std::chrono::duration<double>(Clock::now() - testStarted).count()) << " s"
+              << std::endl;
+}
+
+}  // namespace
+}  // namespace e2e
