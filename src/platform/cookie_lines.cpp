@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -72,7 +73,8 @@ bool ParseNetscapeLine(Text line, Cookie& c)
         start = tab + 1;
     }
     c.domain = LowerAscii(fields[0]);
-    if (StartsWith(c.domain, ".")) c.domain.erase(0, 1);
+    // Every leading dot goes: a cookie's domain is kept without one.
+    while (StartsWith(c.domain, ".")) c.domain.erase(0, 1);
     c.hostOnly = fields[1] != "TRUE";
     c.path = fields[2].empty() ? Text("/") : fields[2];
     c.secure = fields[3] == "TRUE";
@@ -88,7 +90,9 @@ bool FitsInLine(const Cookie& c)
     for (const Text* part : {&c.domain, &c.path, &c.name, &c.value}) {
         if (part->find_first_of("\t\r\n") != Text::npos) return false;
     }
-    return !c.domain.empty();
+    // A line that begins with "#" (other than "#HttpOnly_") is a comment:
+    // a host-only domain written first on the line may not begin so.
+    return !c.domain.empty() && !(c.domain[0] == '#' && c.hostOnly && !c.httpOnly);
 }
 
 namespace {
@@ -143,7 +147,8 @@ bool ParseCookieLine(const Text& line, const AddressParts& address, long long no
             hasMaxAge = true;
             long long seconds = std::atoll(value.c_str());
             out.expired = seconds <= 0;
-            c.expires = out.expired ? 1 : now + seconds;
+            // A lifetime beyond the clock's range lasts as long as it can.
+            c.expires = out.expired ? 1 : seconds > LLONG_MAX - now ? LLONG_MAX : now + seconds;
         } else if (key == "domain" && !value.empty()) {
             Text domain = LowerAscii(value);
             while (StartsWith(domain, ".")) domain.erase(0, 1);

@@ -79,6 +79,13 @@ Text DropLeadingControls(const Text& text)
     return text.substr(i);
 }
 
+// Only a line feed ends a line for good: the last line of a file may end in
+// a carriage return alone, which no longer ends it once a line follows.
+bool EndsWithLineFeed(const Line& line)
+{
+    return !line.ending.empty() && line.ending.back() == '\n';
+}
+
 std::mutex writeMutex;
 
 // New files get the usual permissions (less the umask), as a file the
@@ -179,10 +186,10 @@ bool WriteProfileString(const Text& section, const Text& key, const Text& value,
     } else if (sectionLine >= 0) {
         Line added{entryLine, "\r\n"};
         Line& before = lines[static_cast<size_t>(lastContentLine)];
-        if (before.ending.empty()) before.ending = "\r\n", added.ending = "";
+        if (!EndsWithLineFeed(before)) before.ending = "\r\n", added.ending = "";
         lines.insert(lines.begin() + lastContentLine + 1, added);
     } else {
-        if (!lines.empty() && lines.back().ending.empty()) lines.back().ending = "\r\n";
+        if (!lines.empty() && !EndsWithLineFeed(lines.back())) lines.back().ending = "\r\n";
         lines.push_back({"[" + cleanSection + "]", "\r\n"});
         lines.push_back({entryLine, "\r\n"});
     }

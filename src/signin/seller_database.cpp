@@ -16,8 +16,11 @@ platform::Text SafeFileNameOfNick(const platform::Text& nick)
     platform::Text safe;
     for (size_t i = 0; i < nick.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(nick[i]);
-        if (platform::IsLeadByte(c) && i + 1 < nick.size()) {
-            // A double-byte character passes whole: its trail byte is no separator.
+        if (platform::IsLeadByte(c) && i + 1 < nick.size() &&
+            static_cast<unsigned char>(nick[i + 1]) >= 0x40) {
+            // A double-byte character passes whole: its trail byte (0x40 or
+            // above) is no separator. A lead byte before a lower byte is no
+            // character, and the byte after it is read on its own.
             safe += nick.substr(i, 2);
             ++i;
             continue;

@@ -122,3 +122,12 @@ TEST(SellerDatabase, ClaimWorksInAFolderWhoseNameHasNoCodeIn936)
 }
 
 }  // namespace
+
+TEST(SellerDatabase, ASlashAfterALeadByteIsEscapedAsAnyOtherSlash)
+{
+    // 0x81 before a byte below 0x40 is no double-byte character: the "/"
+    // after it stands on its own.
+    EXPECT_EQ(SafeFileNameOfNick("\x81/.."), "\x81%2F..");
+    EXPECT_EQ(SafeFileNameOfNick("\xB1\\\x81\x01"), "\xB1\\\x81%01");  // B1 5C is a character
+    EXPECT_EQ(SafeFileNameOfNick("\x81\x40/"), "\x81\x40%2F");
+}
