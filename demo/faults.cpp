@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/text.h"
+
 namespace market {
 namespace {
 
@@ -39,14 +41,15 @@ std::string FaultKindName(FaultKind kind)
     case FaultKind::Http500: return "http500";
     case FaultKind::Reset: return "reset";
     case FaultKind::Garbage: return "garbage";
+    case FaultKind::Utf8: return "utf8";
     }
     return "http500";
 }
 
 std::optional<FaultKind> FaultKindNamed(const std::string& name)
 {
-    for (FaultKind kind :
-         {FaultKind::Delay, FaultKind::Truncate, FaultKind::Http500, FaultKind::Reset, FaultKind::Garbage})
+    for (FaultKind kind : {FaultKind::Delay, FaultKind::Truncate, FaultKind::Http500, FaultKind::Reset,
+                           FaultKind::Garbage, FaultKind::Utf8})
         if (FaultKindName(kind) == name) return kind;
     return std::nullopt;
 }
@@ -141,6 +144,16 @@ std::string GarbageBody(std::size_t length, std::uint64_t salt)
     std::string out(std::max<std::size_t>(length, 64), '\0');
     for (auto& c : out) c = static_cast<char>(random.Next() & 0xFF);
     return out;
+}
+
+std::string Utf8Body(const std::string& body)
+{
+    return platform::Utf8FromGbk(body);
+}
+
+std::string Utf8ContentType(const std::string& contentType)
+{
+    return platform::ReplaceAll(contentType, "charset=gbk", "charset=utf-8");
 }
 
 }  // namespace market

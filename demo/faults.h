@@ -1,9 +1,10 @@
 #pragma once
 // Fault injection per endpoint: with a configured rate, a request of an
 // endpoint is delayed, answered with a truncated body, with HTTP 500 and an
-// HTML error page, with garbage bytes, or has its connection reset. Each
-// endpoint draws from its own seeded sequence, so the same requests meet the
-// same faults in every run.
+// HTML error page, with garbage bytes, with its texts in UTF-8 instead of
+// code page 936, or has its connection reset. Each endpoint draws from its
+// own seeded sequence, so the same requests meet the same faults in every
+// run.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -15,7 +16,7 @@
 
 namespace market {
 
-enum class FaultKind { Delay, Truncate, Http500, Reset, Garbage };
+enum class FaultKind { Delay, Truncate, Http500, Reset, Garbage, Utf8 };
 
 struct FaultRule {
     double rate = 0;               // share of requests that meet a fault, 0 to 1
@@ -61,5 +62,11 @@ private:
 std::string TruncatedBody(const std::string& body, std::uint64_t salt);
 // Bytes drawn from `salt`, as many as the body had (at least 64).
 std::string GarbageBody(std::size_t length, std::uint64_t salt);
+// The body's code page 936 text in UTF-8, as a marketplace answers that has
+// switched its encoding.
+std::string Utf8Body(const std::string& body);
+// A reply's content type naming UTF-8 where it named code page 936
+// ("charset=gbk"); other content types unchanged.
+std::string Utf8ContentType(const std::string& contentType);
 
 }  // namespace market

@@ -40,7 +40,7 @@ std::string MarketUsage()
            "  --seller NAME      the demo account's name (UTF-8)\n"
            "  --password TEXT    the demo account's password (default demo123)\n"
            "  --fault SETTING    endpoint:rate[:kinds[:delayMs]], kinds from\n"
-           "                     delay,truncate,http500,reset,garbage joined by '+';\n"
+           "                     delay,truncate,http500,reset,garbage,utf8 joined by '+';\n"
            "                     endpoint is a host role (trade, wuliu, trace, ...) or '*'\n";
 }
 

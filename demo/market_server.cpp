@@ -107,12 +107,21 @@ void MarketServer::Impl::Serve(const httplib::Request& req, httplib::Response& r
             return;
         case FaultKind::Http500: ReplyServerError(res); return SendLogged(res, entry, log);
         case FaultKind::Truncate:
-        case FaultKind::Garbage: break;
+        case FaultKind::Garbage:
+        case FaultKind::Utf8: break;
         }
     }
     ServeRole(request, res);
     if (fault.fault && fault.kind == FaultKind::Truncate) res.body = TruncatedBody(res.body, fault.salt);
     if (fault.fault && fault.kind == FaultKind::Garbage) res.body = GarbageBody(res.body.size(), fault.salt);
+    if (fault.fault && fault.kind == FaultKind::Utf8) {
+        res.body = Utf8Body(res.body);
+        if (res.has_header("Content-Type")) {
+            const std::string type = Utf8ContentType(res.get_header_value("Content-Type"));
+            res.headers.erase("Content-Type");
+            res.set_header("Content-Type", type);
+        }
+    }
     SendLogged(res, entry, log);
 }
 

@@ -6,6 +6,7 @@
 #include "demo/faults.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
+#include "platform/text.h"
 
 namespace market_test {
 namespace {
@@ -100,6 +101,13 @@ TEST_F(FaultsTest, EachKindShowsAsItShould)
     EXPECT_NE(garbage.body, intact);
     EXPECT_TRUE(platform::AllMatches(patterns::kWaybill, garbage.body).empty());
 
+    SetFault("trace", 1.0, {market::FaultKind::Utf8});
+    HttpReply utf8 = Get(traceUrl_, cookie_);
+    EXPECT_EQ(utf8.status, 200);
+    EXPECT_EQ(utf8.body, platform::Utf8FromGbk(intact));
+    EXPECT_NE(utf8.body, intact) << "the reply carries Chinese text";
+    EXPECT_NE(utf8.contentType.find("charset=utf-8"), std::string::npos) << utf8.contentType;
+
     SetFault("trace", 1.0, {market::FaultKind::Reset});
     HttpReply reset = Get(traceUrl_, cookie_);
     EXPECT_TRUE(reset.code == CURLE_RECV_ERROR || reset.code == CURLE_GOT_NOTHING)
@@ -161,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingCase{"trace:0.5", true, "trace", 0.5, 0, 1000},
                       SettingCase{"*:1:reset+garbage", true, "*", 1.0, 2, 1000},
                       SettingCase{"trade:0.25:delay,truncate,http500:250", true, "trade", 0.25, 3, 250},
+                      SettingCase{"wuliu:0.3:utf8+garbage", true, "wuliu", 0.3, 2, 1000},
                       SettingCase{"trace", false, "", 0, 0, 0}, SettingCase{":0.5", false, "", 0, 0, 0},
                       SettingCase{"trace:1.5", false, "", 0, 0, 0},
                       SettingCase{"trace:-0.1", false, "", 0, 0, 0},
@@ -168,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"trace:0.5:explode", false, "", 0, 0, 0},
                       SettingCase{"trace:0.5:reset:-3", false, "", 0, 0, 0},
                       SettingCase{"trace:0.5:reset:10:extra", false, "", 0, 0, 0}));
+
+TEST(FaultBodies, AUtf8ReplyCarriesTheSameTextAndNamesItsCharset)
+{
+    const std::string gbk = platform::GbkFromUtf8("圆通速递 ok");
+    EXPECT_EQ(market::Utf8Body(gbk), "圆通速递 ok");
+    EXPECT_EQ(market::Utf8ContentType("application/json;charset=gbk"), "application/json;charset=utf-8");
+    EXPECT_EQ(market::Utf8ContentType("image/png"), "image/png");
+    EXPECT_EQ(market::FaultKindNamed("utf8"), market::FaultKind::Utf8);
+    EXPECT_EQ(market::FaultKindName(market::FaultKind::Utf8), "utf8");
+}
 
 TEST(FaultBodies, TruncationKeepsABeginningAndGarbageKeepsALength)
 {
