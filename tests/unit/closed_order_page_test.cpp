@@ -1,6 +1,7 @@
 // A logistics page that says the order is closed is read as closed whatever
 // single-byte characters (the euro sign 0x80, a stray 0xFF) stand before
-// the closed-order text.
+// the closed-order text; a page that opens and stops short of its end is no
+// answer, while a reply that never opens a page is read as it comes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,6 +59,26 @@ TEST_F(ClosedOrderPageTest, ASingleByteCharacterBeforeTheClosedTextDoesNotHideIt
     for (const auto& c : cases) {
         page_ = "<p>" + c.before + texts::kOrderClosed + "</p>";
         EXPECT_EQ(FetchLogisticsNumbers("1001"), texts::kOrderClosed) << c.what;
+    }
+}
+
+TEST_F(ClosedOrderPageTest, APageCutBeforeItsEndIsNoAnswerAndAReplyWithoutAPageIsReadAsItComes)
+{
+    const std::string first = "<li \"wl-orderLP\"><em>LP1</em></li>";
+    const std::string second = "<li \"wl-orderLP\"><em>LP2</em></li>";
+    const struct {
+        const char* what;
+        std::string page;
+        std::string numbers;
+    } cases[] = {
+        {"a whole page", "<html><body>" + first + second + "</body></html>", "LP1;LP2"},
+        {"a whole page in capitals", "<HTML><BODY>" + first + second + "</BODY></HTML>\r\n", "LP1;LP2"},
+        {"a page cut after its first parcel", "<html><body>" + first + "<li \"wl-or", ""},
+        {"a reply without a page", first + second, "LP1;LP2"},
+    };
+    for (const auto& c : cases) {
+        page_ = c.page;
+        EXPECT_EQ(FetchLogisticsNumbers("1001"), c.numbers) << c.what;
     }
 }
 
