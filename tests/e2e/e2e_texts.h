@@ -11,6 +11,12 @@ inline const QString kCodePassed = QStringLiteral("验证码验证成功！");
 inline const QString kAlreadySignedIn = QStringLiteral("已经登录了，请不要重复登录。");
 inline const QString kCannotSignInTwice = QStringLiteral("不能重复登录");
 
+inline const QString kExitQuestion = QStringLiteral("真的要退出程序吗？退出后将无法方便的跟踪物流了哦！");
+inline const QString kExitQuestionTitle = QStringLiteral("是否退出程序");
+
 constexpr int kRefreshIntervalMs = 600000;
+// The tray menu "托盘" (显示窗口, 维护代码, 退出程序): Down presses that
+// reach "退出程序" (separators are passed over).
+constexpr int kExitProgramItem = 3;
 
 }  // namespace e2e

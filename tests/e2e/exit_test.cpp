@@ -23,50 +23,13 @@
 #include "desktop_driver.h"
 #include "e2e_support.h"
 #include "e2e_texts.h"
+#include "program_files_check.h"
 #include "tray_driver.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tray menu "托盘" (显示窗口, 维护代码, 退出程序): Down presses that
-// reach "退出程序" (separators are passed over).
-constexpr int kExitProgramItem = 3;
-
-const QString kExitQuestion = QStringLiteral("真的要退出程序吗？退出后将无法方便的跟踪物流了哦！");
-const QString kExitQuestionTitle = QStringLiteral("是否退出程序");
-
-// The three cookies of a marketplace sign-in.
-const std::set<std::string> kSignInCookies = {"cookie2", "_tb_token_", "_nk_"};
-
-// Names of the cookies in the cookie file (libcurl's form) that belong to
-// the marketplace and have not expired yet.
-std::set<std::string> LiveMarketplaceCookies(const fs::path& file)
-{
-    std::set<std::string> names;
-    const long long now = static_cast<long long>(std::time(nullptr));
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const std::string httpOnly = "#HttpOnly_";
-        if (line.rfind(httpOnly, 0) == 0) line.erase(0, httpOnly.size());
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
-        if (fields.size() < 7) continue;
-        std::string domain = fields[0];
-        if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
-        const std::string marketplace = "market.localhost";
-        const bool ofMarketplace =
-            domain == marketplace ||
-            (domain.size() > marketplace.size() && domain.compare(domain.size() - marketplace.size() - 1,
-                                                                  std::string::npos, "." + marketplace) == 0);
-        const long long expires = std::stoll(fields[4]);
-        if (ofMarketplace && (expires == 0 || expires > now)) names.insert(fields[5]);
-    }
-    return names;
-}
 
 std::string ReadText(const fs::path& file)
 {

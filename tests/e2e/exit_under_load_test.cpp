@@ -39,12 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Down presses in the tray menu (显示窗口, 维护代码, 退出程序) to "退出程序".
-constexpr int kExitProgramItem = 3;
-const QString kExitQuestionTitle = QStringLiteral("是否退出程序");
-
-const std::set<std::string> kSignInCookies = {"cookie2", "_tb_token_", "_nk_"};
-
 enum class EndKind { ConfirmedExit, Terminate, Kill };
 enum class Moment { Starting, StartOfWork, Harvest, Lookups };
 
@@ -74,26 +68,6 @@ int NumberFromEnvironment(const char* name, int fallback)
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') return fallback;
     return std::atoi(text);
-}
-
-// Names of the live marketplace cookies in the cookie file.
-std::set<std::string> LiveMarketplaceCookies(const fs::path& file)
-{
-    std::set<std::string> names;
-    const long long now = static_cast<long long>(std::time(nullptr));
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const std::string httpOnly = "#HttpOnly_";
-        if (line.rfind(httpOnly, 0) == 0) line.erase(0, httpOnly.size());
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
-        if (fields.size() < 7 || fields[0].find("market.localhost") == std::string::npos) continue;
-        const long long expires = std::atoll(fields[4].c_str());
-        if (expires == 0 || expires > now) names.insert(fields[5]);
-    }
-    return names;
 }
 
 bool SignedInWithRows(const QJsonObject& s)

@@ -1,5 +1,7 @@
 #include "program_files_check.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -108,6 +110,32 @@ std::string CookieFileProblems(const fs::path& file)
             problems += "line " + std::to_string(lineNumber) + " is no cookie line: \"" + line + "\"\n";
     }
     return problems;
+}
+
+std::set<std::string> LiveMarketplaceCookies(const fs::path& file)
+{
+    std::set<std::string> names;
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const std::string httpOnly = "#HttpOnly_";
+        if (line.rfind(httpOnly, 0) == 0) line.erase(0, httpOnly.size());
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+        if (fields.size() < 7) continue;
+        std::string domain = fields[0];
+        if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
+        const std::string marketplace = "market.localhost";
+        const bool ofMarketplace =
+            domain == marketplace ||
+            (domain.size() > marketplace.size() && domain.compare(domain.size() - marketplace.size() - 1,
+                                                                  std::string::npos, "." + marketplace) == 0);
+        const long long expires = std::atoll(fields[4].c_str());
+        if (ofMarketplace && (expires == 0 || expires > now)) names.insert(fields[5]);
+    }
+    return names;
 }
 
 }  // namespace e2e

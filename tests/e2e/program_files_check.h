@@ -4,6 +4,7 @@
 // dictionary Config.ini in the program folder and the cookie store's file.
 // Each check gives a description of what is wrong, empty when nothing is.
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace e2e {
@@ -19,5 +20,12 @@ std::string ConfigIniProblems(const std::filesystem::path& file);
 // tab-separated fields with a numeric expiry ("#HttpOnly_" before the
 // domain marks a cookie line, not a comment).
 std::string CookieFileProblems(const std::filesystem::path& file);
+
+// The three cookies of a marketplace sign-in.
+inline const std::set<std::string> kSignInCookies = {"cookie2", "_tb_token_", "_nk_"};
+
+// Names of the cookies in the cookie file (libcurl's form) that belong to
+// the marketplace and have not expired yet.
+std::set<std::string> LiveMarketplaceCookies(const std::filesystem::path& file);
 
 }  // namespace e2e

@@ -21,11 +21,6 @@ protected:
         logisticsRetryCount = 2;
         logisticsRetryWaitMs = 10;
     }
-    void TearDown() override
-    {
-        TrackingFixture::TearDown();
-        logisticsRetryCount = 5;
-    }
 };
 
 TEST_F(CutShortDetailPageTest, AShippedOrderWhosePageIsCutAfterItsFirstParcelKeepsEveryParcel)

@@ -55,8 +55,6 @@ protected:
     {
         TrackingFixture::TearDown();
         server_.reset();
-        logisticsRetryCount = 5;
-        maxOrderPages = 10000;
     }
 
     // A marketplace whose every request is answered by `handler`.

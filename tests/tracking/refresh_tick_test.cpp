@@ -24,11 +24,6 @@ protected:
         logisticsRetryWaitMs = 10;
         refreshLookupSpacingMs = 1;
     }
-    void TearDown() override
-    {
-        TrackingFixture::TearDown();
-        logisticsRetryCount = 5;
-    }
     size_t DetailRequestsOf(const std::string& orderId)
     {
         size_t asked = 0;

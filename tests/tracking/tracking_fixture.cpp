@@ -17,6 +17,8 @@
 #include "tests/support/in_process_market.h"
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
+#include "tracking/refresh.h"
+#include "tracking/sold_orders_query.h"
 #include "tracking/trace_queue.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +47,7 @@ void TrackingFixture::SetUp()
             .string();
     fs::remove_all(directory_);
     fs::create_directories(directory_);
+    limits_ = {logisticsRetryCount, logisticsRetryWaitMs, refreshLookupSpacingMs, maxOrderPages};
     platform::SetProgramDirectory(directory_);
     platform::SetCookieStoreFile("");
     SeedStatusDictionary();
@@ -69,6 +72,10 @@ void TrackingFixture::TearDown()
     状态条1 = nullptr;
     时钟1 = nullptr;
     托盘图标1 = nullptr;
+    logisticsRetryCount = limits_.logisticsRetryCount;
+    logisticsRetryWaitMs = limits_.logisticsRetryWaitMs;
+    refreshLookupSpacingMs = limits_.refreshLookupSpacingMs;
+    maxOrderPages = limits_.maxOrderPages;
     MarketFixture::TearDown();
     platform::SetProgramDirectory("");
     fs::remove_all(directory_);

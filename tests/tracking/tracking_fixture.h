@@ -61,6 +61,11 @@ protected:
     test_support::FakeDesktop* desktop_ = nullptr;
 
 private:
+    // The program-wide limits a test may shorten, put back after each test.
+    struct Limits {
+        int logisticsRetryCount, logisticsRetryWaitMs, refreshLookupSpacingMs, maxOrderPages;
+    };
+    Limits limits_{};
     test_support::FakeGrid* grid_ = nullptr;
     std::string directory_;
 };
