@@ -1,6 +1,7 @@
 #pragma once
 // Fault injection per endpoint: with a configured rate, a request of an
-// endpoint is delayed, answered with a truncated body, with HTTP 500 and an
+// endpoint is delayed, answered with a truncated body (its whole length
+// announced, the connection dropped part-way), with HTTP 500 and an
 // HTML error page, with garbage bytes, with its texts in UTF-8 instead of
 // code page 936, or has its connection reset. Each endpoint draws from its
 // own seeded sequence, so the same requests meet the same faults in every

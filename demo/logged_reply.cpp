@@ -53,4 +53,24 @@ void SendLogged(httplib::Response& res, LoggedRequest entry, RequestLog& log)
         });
 }
 
+void SendCutShort(httplib::Response& res, size_t keptBytes, LoggedRequest entry, RequestLog& log)
+{
+    if (res.body.empty()) return SendLogged(res, std::move(entry), log);
+    if (res.status == -1) res.status = 200;
+    entry.status = res.status;
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    const size_t kept = std::min(keptBytes, body->size() - 1);
+    std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");
+    res.set_content_provider(
+        body->size(), type,
+        [body, kept, entry, &log](size_t offset, size_t length, httplib::DataSink& sink) mutable {
+            if (offset < kept) return sink.write(body->data() + offset, std::min(length, kept - offset));
+            entry.finished = std::chrono::system_clock::now();
+            log.Append(entry);
+            return false;  // the server drops the connection here
+        });
+}
+
 }  // namespace market

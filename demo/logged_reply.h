@@ -18,5 +18,10 @@ LoggedRequest LogEntryOf(const httplib::Request& req, std::chrono::system_clock:
 // Sends `res` so that `entry` is appended to `log` just before the reply's
 // last byte.
 void SendLogged(httplib::Response& res, LoggedRequest entry, RequestLog& log);
+// Sends `res` cut short, as a server failing in the middle of a reply does:
+// the headers announce the whole body's length, only its first `keptBytes`
+// bytes follow, and then the connection is dropped. `entry` is appended to
+// `log` before the drop.
+void SendCutShort(httplib::Response& res, size_t keptBytes, LoggedRequest entry, RequestLog& log);
 
 }  // namespace market

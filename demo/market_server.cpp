@@ -112,7 +112,8 @@ void MarketServer::Impl::Serve(const httplib::Request& req, httplib::Response& r
         }
     }
     ServeRole(request, res);
-    if (fault.fault && fault.kind == FaultKind::Truncate) res.body = TruncatedBody(res.body, fault.salt);
+    if (fault.fault && fault.kind == FaultKind::Truncate)
+        return SendCutShort(res, TruncatedBody(res.body, fault.salt).size(), entry, log);
     if (fault.fault && fault.kind == FaultKind::Garbage) res.body = GarbageBody(res.body.size(), fault.salt);
     if (fault.fault && fault.kind == FaultKind::Utf8) {
         res.body = Utf8Body(res.body);

@@ -34,6 +34,8 @@ struct InternetHandle {
     size_t byteLimit = 0;
     std::string body;
     size_t readPosition = 0;
+    ReplyOutcome outcome = ReplyOutcome::Failed;
+    Text finalAddress;
 };
 
 namespace {
@@ -247,12 +249,27 @@ bool HttpSendRequest(InternetHandle* request, std::string_view headers, std::str
     request->readPosition = 0;
     request->sawSetCookie = false;
     request->tooLarge = false;
+    request->outcome = ReplyOutcome::Failed;
+    request->finalAddress.clear();
     const auto started = std::chrono::steady_clock::now();
     CURLcode result = curl_easy_perform(easy);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     curl_slist_free_all(headerList);
     if (request->sawSetCookie) NoteReplyCookies();
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    const char* finalAddress = nullptr;
+    if (status != 0 && curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalAddress) == CURLE_OK &&
+        finalAddress != nullptr)
+        request->finalAddress = finalAddress;
+    // A reply whose status line arrived and that then failed was cut; one
+    // that failed before any reply came, failed.
+    if (result == CURLE_OK) {
+        request->outcome = ReplyOutcome::Whole;
+    } else {
+        request->outcome = status != 0 || !request->body.empty() ? ReplyOutcome::Cut : ReplyOutcome::Failed;
+    }
     // A time-out once the time bound has passed is the bound's (the stall
     // limit alone leaves what arrived readable); such an exchange, and one
     // cut at the size bound, yields nothing.
@@ -262,6 +279,18 @@ bool HttpSendRequest(InternetHandle* request, std::string_view headers, std::str
         std::string().swap(request->body);
     }
     return result == CURLE_OK;
+}
+
+ReplyOutcome HttpReplyOutcome(InternetHandle* request)
+{
+    if (request == nullptr || request->kind != InternetHandle::Kind::Request) return ReplyOutcome::Failed;
+    return request->outcome;
+}
+
+Text HttpFinalAddress(InternetHandle* request)
+{
+    if (request == nullptr || request->kind != InternetHandle::Kind::Request) return Text();
+    return request->finalAddress;
 }
 
 unsigned long InternetReadFile(InternetHandle* request, char* buffer, unsigned long size)

@@ -13,6 +13,13 @@
 // one cut off by either bound fails and leaves nothing to read, so a server
 // trickling its reply or sending without end cannot hold a caller for good.
 //
+// Beside the bytes, a sent request tells how its transfer ended
+// (ReplyOutcome): whole, cut in the middle, or failed. A reply is known to be
+// cut only from the transfer itself: fewer bytes than its Content-Length
+// announced, a chunked body whose closing chunk never came, or a stall or
+// bound that ended it. A body that simply ends with the connection's close
+// (no length announced) cannot be told from a whole one and counts as whole.
+//
 // Threading: every function may be called from any thread, each handle used
 // by one thread at a time. The two bounds are read when a request is sent;
 // set them only while no request is under way (tests shorten them).
@@ -36,6 +43,13 @@ extern int requestTimeLimitMs;
 extern int replyByteLimit;
 
 struct InternetHandle;  // internet handle, connection or request
+
+// How the transfer of a request ended.
+enum class ReplyOutcome {
+    Whole,   // the exchange completed: the body is all the server sent
+    Cut,     // a reply began but stopped before its end
+    Failed,  // no reply came (no connection, refused, reset before a byte...)
+};
 
 // Null when the handle cannot be made.
 InternetHandle* InternetOpen(const Text& agent);
@@ -63,6 +77,11 @@ const char* RedirectSchemes(unsigned long flags);
 // before the failure can still be read, except after an exchange cut off by
 // requestTimeLimitMs or replyByteLimit, which leaves nothing.
 bool HttpSendRequest(InternetHandle* request, std::string_view headers, std::string_view optional);
+// How the last HttpSendRequest of `request` ended; Failed before any send.
+ReplyOutcome HttpReplyOutcome(InternetHandle* request);
+// The address of the last reply of the exchange, after every redirect
+// followed; empty before any send or when no reply came.
+Text HttpFinalAddress(InternetHandle* request);
 // Copies up to `size` further bytes of the reply body into `buffer`; the count
 // copied, 0 at the end.
 unsigned long InternetReadFile(InternetHandle* request, char* buffer, unsigned long size);

@@ -1,7 +1,6 @@
 #include "tracking/logistics_lookup.h"
 
 #include <ctime>
-#include <string_view>
 
 #include "common/patterns.h"
 #include "common/program_values.h"
@@ -22,20 +21,6 @@ namespace {
 
 constexpr int kNoticeBalloonMs = 3000;
 constexpr int kLastColumn = 6;
-// The start and end of the logistics detail page. A reply that opens the
-// page but never closes it stopped short (a connection cut or a server
-// failing in the middle of the page), so its list of parcels may lack the
-// later ones: it counts as no answer. A reply that never opens a page is
-// read as it is.
-constexpr std::string_view kDetailPageStart = "<html";
-constexpr std::string_view kDetailPageEnd = "</html>";
-
-bool StopsShortOfItsEnd(const platform::Text& reply)
-{
-    return platform::FindNoCase(reply, kDetailPageStart) > 0 &&
-           platform::FindNoCase(reply, kDetailPageEnd) <= 0;
-}
-
 bool RaisesUpdateNotice(const platform::Text& word)
 {
     return word == texts::kRefused || word == texts::kSignedByAgent || word == texts::kDelivering;
@@ -70,7 +55,6 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
     const platform::Text reply =
         platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Logistics) + orderNumber));
     if (platform::Contains(reply, texts::kOrderClosed)) return texts::kOrderClosed;
-    if (StopsShortOfItsEnd(reply)) return platform::Text();
     platform::Text numbers;
     for (const auto& match : platform::AllMatches(patterns::kLogisticsNumber, reply)) {
         if (!numbers.empty()) numbers += ";";

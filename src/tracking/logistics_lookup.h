@@ -6,9 +6,9 @@
 
 // The order's logistics numbers joined by ";" in page order, exactly
 // "该订单已关闭" for a closed order, or empty text when the page yields no
-// number (a failed request included) or opens its page and stops short of
-// the closing "</html>" (a cut reply, whose later parcels would be lost):
-// callers ask again.
+// number: callers ask again. A failed request and a reply cut in the middle
+// (whose later parcels would be missing) give no page at all (FetchPage),
+// so they too come back empty.
 platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber);
 
 // Traces one grid row: carrier and waybill into column 3, status word, time

@@ -21,7 +21,7 @@ platform::Text HeaderBlock(const platform::Text& url)
 
 // The exchange step by step: internet handle, connection, request, send,
 // the body in chunks, and the handles closed in reverse order.
-platform::ByteArray Exchange(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
+PageReply Exchange(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
 {
     const bool post = method == RequestMethod::Post;
     const platform::Text verb = post ? "POST" : "GET";
@@ -49,27 +49,40 @@ platform::ByteArray Exchange(const platform::Text& url, RequestMethod method, co
     const platform::Text headers = HeaderBlock(url);
     platform::HttpSendRequest(request, headers, post ? formBody : platform::Text());
 
-    platform::ByteArray body;
+    PageReply reply;
+    reply.outcome = platform::HttpReplyOutcome(request);
+    reply.finalAddress = platform::HttpFinalAddress(request);
+    // What arrived of a cut reply is read and dropped: half a page is no
+    // answer.
     for (;;) {
         char buffer[kReadChunk] = {};
         unsigned long read = platform::InternetReadFile(request, buffer, kReadChunk);
         if (read == 0) break;
-        body.append(buffer, read);
+        if (reply.Arrived()) reply.body.append(buffer, read);
     }
 
     platform::InternetCloseHandle(request);
     platform::InternetCloseHandle(connection);
     platform::InternetCloseHandle(internet);
-    return body;
+    return reply;
 }
 
 }  // namespace
 
-platform::ByteArray FetchPage(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
+PageReply FetchPageReply(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
 {
     try {
         return Exchange(url, method, formBody);
     } catch (...) {
         return {};  // only running out of memory gets here
+    }
+}
+
+platform::ByteArray FetchPage(const platform::Text& url, RequestMethod method, const platform::Text& formBody)
+{
+    try {
+        return FetchPageReply(url, method, formBody).body;
+    } catch (...) {
+        return {};
     }
 }

@@ -88,7 +88,9 @@ TEST_F(FaultsTest, EachKindShowsAsItShould)
     SetFault("trace", 1.0, {market::FaultKind::Truncate});
     for (int i = 0; i < 10; ++i) {
         HttpReply cut = Get(traceUrl_, cookie_);
-        EXPECT_EQ(cut.code, CURLE_OK);
+        // The whole length is announced and fewer bytes come, as from a
+        // server failing in the middle: the transfer sees the cut.
+        EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE);
         EXPECT_EQ(cut.status, 200);
         EXPECT_FALSE(cut.body.empty());
         EXPECT_LT(cut.body.size(), intact.size());

@@ -1,7 +1,7 @@
 // A logistics page that says the order is closed is read as closed whatever
 // single-byte characters (the euro sign 0x80, a stray 0xFF) stand before
-// the closed-order text; a page that opens and stops short of its end is no
-// answer, while a reply that never opens a page is read as it comes.
+// the closed-order text; a page that arrived whole is read by its numbers
+// whatever its markup, its end tag left out included.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -62,7 +62,7 @@ TEST_F(ClosedOrderPageTest, ASingleByteCharacterBeforeTheClosedTextDoesNotHideIt
     }
 }
 
-TEST_F(ClosedOrderPageTest, APageCutBeforeItsEndIsNoAnswerAndAReplyWithoutAPageIsReadAsItComes)
+TEST_F(ClosedOrderPageTest, AWholeReplyIsReadByItsNumbersWhateverItsMarkup)
 {
     const std::string first = "<li \"wl-orderLP\"><em>LP1</em></li>";
     const std::string second = "<li \"wl-orderLP\"><em>LP2</em></li>";
@@ -73,7 +73,9 @@ TEST_F(ClosedOrderPageTest, APageCutBeforeItsEndIsNoAnswerAndAReplyWithoutAPageI
     } cases[] = {
         {"a whole page", "<html><body>" + first + second + "</body></html>", "LP1;LP2"},
         {"a whole page in capitals", "<HTML><BODY>" + first + second + "</BODY></HTML>\r\n", "LP1;LP2"},
-        {"a page cut after its first parcel", "<html><body>" + first + "<li \"wl-or", ""},
+        {"a page that ends after its body", "<html><body>" + first + second + "</body>", "LP1;LP2"},
+        {"a page whose end tag has a space", "<html><body>" + first + second + "</body></html >", "LP1;LP2"},
+        {"a page that stops after its first parcel", "<html><body>" + first + "<li \"wl-or", "LP1"},
         {"a reply without a page", first + second, "LP1;LP2"},
     };
     for (const auto& c : cases) {
