@@ -108,8 +108,18 @@ platform::Text NumbersOfShippedOrder(const platform::Text& orderNumber)
     return numbers;
 }
 
+bool GridHoldsOrder(const platform::GridStore& grid, const platform::Text& orderNumber)
+{
+    const int rowCount = grid.RowCount();
+    for (int r = 1; r < rowCount; ++r)
+        if (grid.Cell(r, 0) == orderNumber) return true;
+    return false;
+}
+
 // Compares OK1 with this pass's OK2: every remembered order that is no
-// longer awaiting shipment has shipped (or was closed).
+// longer awaiting shipment has shipped (or was closed). One that the grid
+// already holds (a retried harvest listed it meanwhile) is forgotten as
+// reported without a second row.
 void ReportShippedOrders()
 {
     ok1Table->MoveFirst();
@@ -117,7 +127,10 @@ void ReportShippedOrders()
     for (int step = 0; step < steps && !ok1Table->AtEnd(); ++step) {
         const Order order{ok1Table->Field("ID"), ok1Table->Field("NAME")};
         ok2Table->MoveFirst();
-        if (!ok2Table->FindFromCurrent("ID", order.number)) {
+        const bool stillAwaiting = ok2Table->FindFromCurrent("ID", order.number);
+        if (!stillAwaiting && GridHoldsOrder(*高级表格1, order.number)) {
+            ok1Table->DeleteCurrent();
+        } else if (!stillAwaiting) {
             const platform::Text numbers = NumbersOfShippedOrder(order.number);
             if (!numbers.empty()) {
                 // Forgotten once it is reported, or once it turns out closed.

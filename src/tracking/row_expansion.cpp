@@ -39,11 +39,24 @@ int WriteOrderNumbers(int row, const platform::Text& numbers)
     return row;
 }
 
+namespace {
+
+// An order row followed by a continuation row was answered: its numbers
+// began with an empty piece (a page listing ";YT1"), so the main row keeps
+// an empty column 2 while its further parcels stand below it.
+bool HasContinuationRows(const platform::GridStore& grid, int row)
+{
+    return row + 1 < grid.RowCount() && grid.Cell(row + 1, 0) == texts::kSameOrderMarker;
+}
+
+}  // namespace
+
 bool IsRowWithoutNumbers(int row)
 {
     if (高级表格1 == nullptr) return false;
     const platform::Text order = 高级表格1->Cell(row, 0);
-    return !order.empty() && order != texts::kSameOrderMarker && 高级表格1->Cell(row, 2).empty();
+    return !order.empty() && order != texts::kSameOrderMarker && 高级表格1->Cell(row, 2).empty() &&
+           !HasContinuationRows(*高级表格1, row);
 }
 
 void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds)
@@ -58,7 +71,7 @@ void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds)
         // The row is found again after the request: messages handled
         // meanwhile may have moved it.
         const int row = grid.RowOfId(id);
-        if (numbers.empty() || row < 1) continue;
+        if (numbers.empty() || row < 1 || !IsRowWithoutNumbers(row)) continue;
         if (numbers == texts::kOrderClosed) {
             grid.DeleteRow(row);
         } else {

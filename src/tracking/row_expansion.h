@@ -23,8 +23,12 @@ int WriteOrderNumbers(int row, const platform::Text& numbers);
 // Asks once more, one request each, for the numbers of order rows whose
 // column 2 stayed empty, named by identity; a row that gets numbers is filled
 // and expanded as the harvest does, a closed order's row is deleted, a row
-// still without numbers is left for the next tick.
+// still without numbers is left for the next tick. A row that meanwhile got
+// numbers or continuation rows (IsRowWithoutNumbers) is left as it is.
 void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds);
 
-// True for an order row (not a continuation row) whose column 2 is empty.
+// True for an order row (not a continuation row) whose column 2 is empty and
+// that has no continuation rows: an order whose answer began with an empty
+// piece keeps an empty column 2 on its main row, but it was answered, and
+// asking it again would add its further parcels once more.
 bool IsRowWithoutNumbers(int row);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/program_values.h"
+#include "common/texts.h"
 #include "demo/faults.h"
 #include "tests/support/in_process_market.h"
 #include "tests/support/loopback_http_server.h"
@@ -202,6 +203,36 @@ TEST_F(HostileListsTest, AHarvestPageThatComesBackWithoutTheListIsAskedAgainOnce
         EXPECT_EQ(harvestPending, failsTwice);
         WaitForLookupsToSettle();
     }
+}
+
+// A detail page whose first logistics number reads ";YT1": the order's
+// answer begins with an empty piece, so its main row keeps an empty number
+// with the parcel below it. Refresh ticks must not take that row for one
+// still without numbers and add the parcel again each time.
+TEST_F(HostileListsTest, AnOrderWhoseNumbersBeginEmptyKeepsItsRowsOverTwentyTicks)
+{
+    Serve([](const testing_support::HttpRequestRecord& request) {
+        testing_support::HttpReply reply;
+        if (request.target.rfind("/trade/", 0) == 0) {
+            reply.body = request.body.find("orderStatus=SEND") != std::string::npos ? ListReply("1", {"1401"})
+                                                                                    : ListReply("1", {});
+        } else if (request.target.find("trade_id=") != std::string::npos) {
+            reply.body = "<html><li \"wl-orderLP\"><em>;YT1</em></li></html>";
+        }
+        return reply;
+    });
+    HarvestToTheEnd("an order whose numbers begin empty");
+    const std::string same = texts::kSameOrderMarker;
+    ASSERT_EQ(Column(0), (Rows{"1401", same}));
+    ASSERT_EQ(Column(2), (Rows{"", "YT1"}));
+    const size_t detailAsks = server_->RequestsTo("/user/order_detail_new.htm").size();
+
+    for (int tick = 0; tick < 20; ++tick) OnRefreshTimer();
+
+    EXPECT_EQ(Column(0), (Rows{"1401", same}));
+    EXPECT_EQ(Column(2), (Rows{"", "YT1"}));
+    EXPECT_EQ(server_->RequestsTo("/user/order_detail_new.htm").size(), detailAsks);
+    WaitForLookupsToSettle();
 }
 
 }  // namespace

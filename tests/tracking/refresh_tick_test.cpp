@@ -5,6 +5,7 @@
 #include <new>
 
 #include "common/program_values.h"
+#include "demo/faults.h"
 #include "common/texts.h"
 #include "tracking/order_passes.h"
 #include "tracking/refresh.h"
@@ -85,6 +86,36 @@ TEST_F(RefreshTickTest, AShippedOrderKeptWithoutNumbersIsAskedOncePerPassAfterIt
     GiveParcels("2001", 1);
     WatchAwaitingOrders();
     EXPECT_EQ(Column(2), (Rows{NumberOf("2001", 1)}));
+    EXPECT_TRUE(IdsOf(*ok1Table).empty());
+}
+
+// The start of work's harvest failed; an order awaiting at the start ships
+// without numbers, so the first tick's watch keeps it remembered while the
+// tick's retried harvest lists it. When the numbers come, the watch must not
+// put the order at the top a second time.
+TEST_F(RefreshTickTest, AnOrderARetriedHarvestListedIsNotInsertedAgainByTheWatch)
+{
+    StartWithOrders({AwaitingOrder("2101", "w", 1), ShippedOrder("2102", "s", {{}})});
+    OpenSellerDatabase();
+    WatchAwaitingOrders();
+    market::FaultRule failing;
+    failing.rate = 1.0;
+    failing.kinds = {market::FaultKind::Http500};
+    Server().Faults().Set("trade", failing);
+    HarvestShippedOrders();
+    Server().Faults().Clear();
+    ASSERT_TRUE(harvestPending);
+    GiveParcels("2101", 0);
+
+    OnRefreshTimer();  // the watch keeps 2101; the retried harvest lists it
+    ASSERT_EQ(IdsOf(*ok1Table), (Rows{"2101"}));
+    GiveParcels("2101", 1);
+    OnRefreshTimer();
+    OnRefreshTimer();
+    WaitForLookupsToSettle();
+
+    EXPECT_EQ(Column(0), (Rows{"2101", "2102"}));
+    EXPECT_EQ(Column(2), (Rows{NumberOf("2101", 1), NumberOf("2102", 1)}));
     EXPECT_TRUE(IdsOf(*ok1Table).empty());
 }
 
