@@ -1,29 +1,87 @@
-// The executable: prepares Qt (and the browser engine, which cannot use its
-// sandbox when run by root), installs the Qt desktop services, and hands
-// over to StartUp.
+// The executable: reads its own command line (only --help and --version;
+// anything else is refused), prepares Qt (and the browser engine, which
+// cannot use its sandbox when run by root), decides where the program's
+// files go, installs the Qt desktop services, and hands over to StartUp.
+//
+// Qt never sees the command line: a switch meant for Qt or for the browser
+// engine (such as one that opens a debugging port onto the signed-in pane)
+// has no way in. Browser switches are given through the environment
+// variable QTWEBENGINE_CHROMIUM_FLAGS instead.
 //
 // DORVAN_PROGRAM_DIR, when set, names the folder that stands for the
-// program directory (where Config.ini and the sellers' databases are kept),
-// so that tests and demos keep them out of the build folder.
+// program directory (where Config.ini, the sellers' databases and their
+// locks are kept), so that tests and demos keep them out of the build folder
+// and out of the user's own folder.
 #include <QApplication>
 #include <QtGlobal>
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/program_dir.h"
 #include "platform/qt/install_qt_platform.h"
 #include "shell/ui/start_up.h"
 
+#ifndef DORVAN_VERSION
+#define DORVAN_VERSION "unknown"
+#endif
+
+namespace {
+
+// The exit status of a command line the program does not take.
+constexpr int kUsageStatus = 2;
+
+void PrintHelp(std::FILE* stream)
+{
+    std::fputs("用法 Usage: dorvan [--help | --version]\n"
+               "\n"
+               "跟踪淘宝店铺已发货订单的物流信息。\n"
+               "Tracks the parcels of a Taobao shop's shipped orders.\n"
+               "\n"
+               "  --help     显示本说明后退出 / show this help and exit\n"
+               "  --version  显示版本号后退出 / show the version and exit\n",
+               stream);
+}
+
+// Answers --help and --version; -1 when the program is to run (no argument).
+int AnswerCommandLine(int argc, char* argv[])
+{
+    if (argc <= 1) return -1;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        PrintHelp(stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("dorvan " DORVAN_VERSION "\n", stdout);
+        return 0;
+    }
+    PrintHelp(stderr);
+    return kUsageStatus;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
+
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
     if (const QByteArray programDir = qgetenv("DORVAN_PROGRAM_DIR"); !programDir.isEmpty()) {
         platform::SetProgramDirectory(programDir.toStdString());  // the file system's bytes
     }
+    platform::PrepareProgramFolders();
+
+    // Qt gets the program's name alone; QApplication keeps a reference to
+    // the count, so both live as long as the program.
+    static char programName[] = "dorvan";
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
+    QApplication application(qtArgc, qtArgv);
     platform::qt::InstallQtPlatform();
     return StartUp();
 }

@@ -16,7 +16,7 @@ ExclusiveFileLock::~ExclusiveFileLock()
 bool ExclusiveFileLock::TryLock(const FilePath& path)
 {
     Unlock();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

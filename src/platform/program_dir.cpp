@@ -1,15 +1,32 @@
 // The program's folder and file name, taken from /proc/self/exe once: the
-// folder as the file system's bytes, the file name as code page 936 text.
+// folder as the file system's bytes, the file name as code page 936 text;
+// and the folders of its files, decided once from where that is.
 #include "platform/program_dir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <system_error>
 
+#include "platform/user_dirs.h"
+
+// The folder the package installs the executable to (the build passes it).
+#ifndef DORVAN_INSTALLED_BINDIR
+#define DORVAN_INSTALLED_BINDIR ""
+#endif
+
 namespace platform {
 
 namespace {
+
+// The name of the program's own folders below the per-user folders.
+constexpr const char* kFolderName = "dorvan";
 
 struct ProgramLocation {
     FilePath directory;
@@ -54,6 +71,46 @@ const ProgramLocation& ActualLocation()
     return location;
 }
 
+// A folder this user owns and may write and enter.
+bool IsOwnFolder(const FilePath& directory)
+{
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    return status.st_uid == ::geteuid() && ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+const FilePath& DecidedProgramDirectory()
+{
+    static const FilePath directory = [] {
+        FilePath chosen;
+        try {
+            const FilePath user = UserProgramDirectory();
+            chosen = ChooseProgramDirectory(ActualLocation().directory, DORVAN_INSTALLED_BINDIR, user);
+            if (chosen == user) MakePrivateFolder(user);
+        } catch (...) {
+        }
+        return chosen.empty() ? ActualLocation().directory : chosen;
+    }();
+    return directory;
+}
+
+const FilePath& DecidedLockDirectory()
+{
+    static const FilePath directory = [] {
+        FilePath chosen;
+        try {
+            const FilePath user = UserProgramDirectory();
+            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+            chosen = ChooseLockDirectory(runtime != nullptr ? runtime : "", user);
+            if (!chosen.empty() && chosen == user) MakePrivateFolder(user);
+        } catch (...) {
+        }
+        // Without a home folder the locks stay with the files.
+        return chosen.empty() ? DecidedProgramDirectory() : chosen;
+    }();
+    return directory;
+}
+
 }  // namespace
 
 FilePath ProgramDirectory()
@@ -62,7 +119,97 @@ FilePath ProgramDirectory()
         std::lock_guard<std::mutex> guard(locationMutex);
         if (directoryOverride) return *directoryOverride;
     }
-    return ActualLocation().directory;
+    return DecidedProgramDirectory();
+}
+
+FilePath UserProgramDirectory()
+{
+    try {
+        const std::string data = UserDataDir();
+        if (data.empty()) return FilePath();
+        return JoinPath(data, kFolderName);
+    } catch (...) {
+        return FilePath();
+    }
+}
+
+FilePath LockDirectory()
+{
+    {
+        std::lock_guard<std::mutex> guard(locationMutex);
+        if (directoryOverride) return *directoryOverride;
+    }
+    return DecidedLockDirectory();
+}
+
+void PrepareProgramFolders()
+{
+    {
+        std::lock_guard<std::mutex> guard(locationMutex);
+        if (directoryOverride) return;
+    }
+    DecidedProgramDirectory();
+    DecidedLockDirectory();
+}
+
+FilePath ChooseProgramDirectory(const FilePath& executableDirectory, const FilePath& installedDirectory,
+                                const FilePath& userDirectory)
+{
+    if (userDirectory.empty()) return executableDirectory;
+    try {
+        std::error_code error;
+        // The same folder under another name (a link such as /bin to
+        // /usr/bin) is the installed folder too.
+        if (!installedDirectory.empty() &&
+            std::filesystem::equivalent(executableDirectory, installedDirectory, error) && !error) {
+            return userDirectory;
+        }
+    } catch (...) {
+    }
+    if (::faccessat(AT_FDCWD, executableDirectory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return userDirectory;
+    return executableDirectory;
+}
+
+FilePath ChooseLockDirectory(const FilePath& runtimeDirectory, const FilePath& userDirectory)
+{
+    try {
+        if (runtimeDirectory.empty() || runtimeDirectory.front() != '/') return userDirectory;
+        struct stat status {};
+        if (::stat(runtimeDirectory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return userDirectory;
+        const FilePath place = JoinPath(runtimeDirectory, kFolderName);
+        if (::mkdir(place.c_str(), 0700) == 0) {
+            ::chmod(place.c_str(), 0700);
+        } else if (errno != EEXIST) {
+            return userDirectory;
+        }
+        // A folder of another user there (an environment handed on by su)
+        // would refuse every lock, and the seller with it.
+        if (!IsOwnFolder(place)) return userDirectory;
+        return place;
+    } catch (...) {
+        return userDirectory;
+    }
+}
+
+bool MakePrivateFolder(const FilePath& directory)
+{
+    try {
+        if (directory.empty()) return false;
+        struct stat status {};
+        if (::stat(directory.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
+        // The folders above first, each made the same way.
+        const size_t separator = directory.find_last_of('/');
+        if (separator != FilePath::npos && separator > 0 && !MakePrivateFolder(directory.substr(0, separator)))
+            return false;
+        if (::mkdir(directory.c_str(), 0700) != 0) {
+            // Made by someone else meanwhile.
+            return errno == EEXIST && ::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        ::chmod(directory.c_str(), 0700);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 Text ProgramFileName()

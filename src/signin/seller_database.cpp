@@ -42,10 +42,18 @@ platform::FilePath SellerDatabasePath(const platform::Text& nick)
                               platform::FileNameOfText(SafeFileNameOfNick(nick) + ".DB"));
 }
 
+platform::FilePath SellerLockPath(const platform::FilePath& databasePath)
+{
+    const size_t separator = databasePath.find_last_of('/');
+    const platform::FilePath name =
+        separator == platform::FilePath::npos ? databasePath : databasePath.substr(separator + 1);
+    return platform::JoinPath(platform::LockDirectory(), name + ".lock");
+}
+
 bool ClaimSellerDatabase(const platform::FilePath& path)
 {
     platform::ExclusiveFileLock& claim = heldClaims.emplace_back();
-    if (!claim.TryLock(path + ".lock")) {
+    if (!claim.TryLock(SellerLockPath(path))) {
         heldClaims.pop_back();
         return false;
     }

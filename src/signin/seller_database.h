@@ -12,7 +12,14 @@ platform::Text SafeFileNameOfNick(const platform::Text& nick);
 // page 936.
 platform::FilePath SellerDatabasePath(const platform::Text& nick);
 
-// Claims the seller's database for this run and deletes any old file of it.
+// The seller's lock: the database's file name + ".lock" in the per-user lock
+// place (platform::LockDirectory), whatever folder holds the database, so
+// that every copy of the program this user runs meets the same lock.
+platform::FilePath SellerLockPath(const platform::FilePath& databasePath);
+
+// Claims the seller for this run (an exclusive lock on the seller's lock
+// file, held until the program ends) and deletes any old database file.
 // False when another running copy (or an earlier claim of this run) works
-// for the same seller: the file is then left untouched.
+// for the same seller, or the lock cannot be had: the file is then left
+// untouched.
 bool ClaimSellerDatabase(const platform::FilePath& path);

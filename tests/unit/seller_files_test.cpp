@@ -1,5 +1,6 @@
 // The seller's files: the 3262-byte window icon, the database file name made
-// from the account name, and the claim that keeps a second copy away.
+// from the account name, and the claim (a lock in the lock place) that keeps
+// a second copy away.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,12 +68,14 @@ TEST(SellerDatabase, UnsafeAccountNamesStayInsideTheProgramDirectory)
     platform::SetProgramDirectory("/opt/dorvan");
     EXPECT_EQ(SellerDatabasePath("../x"), "/opt/dorvan/..%2Fx.DB");
     EXPECT_EQ(SellerDatabasePath(""), "/opt/dorvan/.DB");
+    platform::SetProgramDirectory("");
 }
 
 TEST(SellerDatabase, ASecondClaimForTheSameSellerFailsAndLeavesTheFile)
 {
     const fs::path directory = fs::temp_directory_path() / ("dorvan-claim-" + std::to_string(::getpid()));
     fs::create_directories(directory);
+    platform::SetProgramDirectory(directory.native());
     const std::string path = (directory / "seller.DB").string();
     std::ofstream(path) << "old run";
     ASSERT_TRUE(ClaimSellerDatabase(path));
@@ -81,7 +84,31 @@ TEST(SellerDatabase, ASecondClaimForTheSameSellerFailsAndLeavesTheFile)
     EXPECT_FALSE(ClaimSellerDatabase(path));  // the same seller again
     EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(ClaimSellerDatabase((directory / "other.DB").string()));
+    platform::SetProgramDirectory("");
     fs::remove_all(directory);
+}
+
+// A build and the installed copy keep their databases in different folders
+// but meet at one lock per seller, in the lock place.
+TEST(SellerDatabase, TheSellersLockIsOneWhateverFolderHoldsTheDatabase)
+{
+    const fs::path base = fs::temp_directory_path() / ("dorvan-lock-place-" + std::to_string(::getpid()));
+    const fs::path locks = base / "locks", build = base / "build", installed = base / "user";
+    for (const fs::path& folder : {locks, build, installed}) fs::create_directories(folder);
+    platform::SetProgramDirectory(locks.native());
+    EXPECT_EQ(SellerLockPath((build / "seller.DB").native()), (locks / "seller.DB.lock").native());
+    EXPECT_EQ(SellerLockPath((installed / "seller.DB").native()), (locks / "seller.DB.lock").native());
+    EXPECT_EQ(SellerLockPath("seller.DB"), (locks / "seller.DB.lock").native());
+
+    ASSERT_TRUE(ClaimSellerDatabase((build / "seller.DB").native()));
+    std::ofstream(installed / "seller.DB") << "the other copy's";
+    EXPECT_FALSE(ClaimSellerDatabase((installed / "seller.DB").native()));
+    EXPECT_TRUE(fs::exists(installed / "seller.DB"));
+    EXPECT_TRUE(ClaimSellerDatabase((installed / "other.DB").native()));
+    EXPECT_TRUE(fs::exists(locks / "seller.DB.lock"));
+    EXPECT_FALSE(fs::exists(build / "seller.DB.lock"));
+    platform::SetProgramDirectory("");
+    fs::remove_all(base);
 }
 
 // The folder keeps the file system's bytes; only the name made from the

@@ -1,0 +1,238 @@
+// Where the program keeps its files: beside a build or an unpacked copy the
+// user can write, in the user's own folder for the installed copy and for a
+// folder the user cannot write; the sellers' locks in the runtime folder
+// when there is one, else in the user's own folder.
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/program_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The user "nobody" stands for an ordinary user when the tests run as root,
+// who may write anywhere.
+constexpr uid_t kOrdinaryUser = 65534;
+constexpr gid_t kOrdinaryGroup = 65534;
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable()
+    {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A fresh folder of this test, removed at the end.
+class Scratch {
+public:
+    Scratch() : path_(fs::temp_directory_path() / ("dorvan-folders-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~Scratch() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+bool RunningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// A folder the ordinary user may write: owned by that user when the test
+// runs as root, else by the test's own user.
+fs::path WritableFolder(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    if (RunningAsRoot() && ::chown(folder.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) ADD_FAILURE() << folder;
+    return folder;
+}
+
+// A folder the ordinary user may read but not write (as an unpacked
+// package's folders owned by root are).
+fs::path ReadOnlyFolder(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    return folder;
+}
+
+struct FolderCase {
+    const char* what;
+    fs::path executable, installed, user, expected;
+};
+
+// Runs every case's decision as an ordinary user: in a child process that
+// gives up root first when the test runs as root. The chosen folders come
+// back one a line.
+std::vector<std::string> DecideAsOrdinaryUser(const std::vector<FolderCase>& cases)
+{
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (RunningAsRoot() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryGroup) != 0 || ::setuid(kOrdinaryUser) != 0))
+            ::_exit(3);
+        std::string answers;
+        for (const FolderCase& c : cases) {
+            answers += platform::ChooseProgramDirectory(c.executable.native(), c.installed.native(), c.user.native());
+            answers += '\n';
+        }
+        const bool written = ::write(channel[1], answers.data(), answers.size()) ==
+                             static_cast<ssize_t>(answers.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(channel[1]);
+    std::string answers;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) answers.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = answers.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(answers.substr(start, end - start));
+    return lines;
+}
+
+TEST(ProgramFolders, TheInstalledCopyAndUnwritableFoldersUseTheUsersFolder)
+{
+    Scratch scratch;
+    const fs::path build = WritableFolder(scratch / "build");
+    const fs::path installed = WritableFolder(scratch / "usr-bin");
+    const fs::path unpacked = ReadOnlyFolder(scratch / "unpacked");
+    const fs::path user = scratch / "home/.local/share/dorvan";
+    fs::create_directory_symlink(installed, scratch / "bin");
+    const std::vector<FolderCase> cases = {
+        {"a build the user can write", build, installed, user, build},
+        {"the installed copy", installed, installed, user, user},
+        {"the installed copy, its folder named through a link", installed, scratch / "bin", user, user},
+        {"a folder the user cannot write", unpacked, installed, user, user},
+        {"a folder that is not there", scratch / "gone", installed, user, user},
+        {"no installed folder known", build, "", user, build},
+        {"no user's folder known", unpacked, installed, "", unpacked},
+    };
+    const std::vector<std::string> chosen = DecideAsOrdinaryUser(cases);
+    ASSERT_EQ(chosen.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(chosen[i], cases[i].expected.native()) << cases[i].what;
+    // Nothing is made by the decision.
+    EXPECT_FALSE(fs::exists(scratch / "home"));
+}
+
+mode_t ModeOf(const fs::path& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return 0;
+    return status.st_mode & 07777;
+}
+
+TEST(ProgramFolders, LocksGoToTheRuntimeFolderWhenThereIsOneElseToTheUsersFolder)
+{
+    Scratch scratch;
+    const fs::path runtime = scratch / "runtime";
+    fs::create_directories(runtime);
+    std::ofstream(scratch / "a-file") << "not a folder";
+    const fs::path occupied = scratch / "occupied";
+    fs::create_directories(occupied);
+    std::ofstream(occupied / "dorvan") << "a file where the folder would be";
+    const fs::path user = scratch / "user";
+    const struct {
+        const char* what;
+        fs::path runtime, expected;
+    } cases[] = {
+        {"XDG_RUNTIME_DIR set", runtime, runtime / "dorvan"},
+        {"XDG_RUNTIME_DIR set, the folder made already", runtime, runtime / "dorvan"},
+        {"XDG_RUNTIME_DIR not set", "", user},
+        {"XDG_RUNTIME_DIR not an absolute path", "runtime", user},
+        {"XDG_RUNTIME_DIR not there", scratch / "gone", user},
+        {"XDG_RUNTIME_DIR a file", scratch / "a-file", user},
+        {"a file in the place of the lock folder", occupied, user},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ChooseLockDirectory(c.runtime.native(), user.native()), c.expected.native()) << c.what;
+    }
+    EXPECT_EQ(ModeOf(runtime / "dorvan"), 0700u);
+}
+
+TEST(ProgramFolders, TheUsersFolderIsMadeWithItsParentsForThisUserAlone)
+{
+    Scratch scratch;
+    const fs::path user = scratch / "home/.local/share/dorvan";
+    EXPECT_TRUE(platform::MakePrivateFolder(user.native()));
+    EXPECT_TRUE(fs::is_directory(user));
+    for (const fs::path& folder : {user, user.parent_path(), user.parent_path().parent_path()})
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    // Made already: kept as it is.
+    fs::permissions(user, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_TRUE(platform::MakePrivateFolder(user.native()));
+    EXPECT_EQ(ModeOf(user), 0750u);
+    std::ofstream(scratch / "file") << "x";
+    EXPECT_FALSE(platform::MakePrivateFolder((scratch / "file").native()));
+    EXPECT_FALSE(platform::MakePrivateFolder((scratch / "file/below").native()));
+    EXPECT_FALSE(platform::MakePrivateFolder(""));
+}
+
+TEST(ProgramFolders, TheUsersFolderFollowsXdgDataHome)
+{
+    {
+        ScopedVariable data("XDG_DATA_HOME", "/x/data");
+        EXPECT_EQ(platform::UserProgramDirectory(), "/x/data/dorvan");
+    }
+    {
+        ScopedVariable data("XDG_DATA_HOME", nullptr);
+        ScopedVariable home("HOME", "/home/seller");
+        EXPECT_EQ(platform::UserProgramDirectory(), "/home/seller/.local/share/dorvan");
+    }
+}
+
+// Tests and DORVAN_PROGRAM_DIR point the files elsewhere: the locks go along.
+TEST(ProgramFolders, ASetProgramDirectoryHoldsTheLocksToo)
+{
+    platform::SetProgramDirectory("/tmp/dorvan-sandbox/");
+    EXPECT_EQ(platform::ProgramDirectory(), "/tmp/dorvan-sandbox");
+    EXPECT_EQ(platform::LockDirectory(), "/tmp/dorvan-sandbox");
+    platform::SetProgramDirectory("");
+}
+
+}  // namespace
