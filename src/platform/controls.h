@@ -15,6 +15,11 @@ public:
     virtual ~StatusBar() = default;
     virtual void SetPartText(int part, const Text& text) = 0;
     virtual Text PartText(int part) const = 0;
+    // Shows the part's text in red (255, 0, 0), or again in the bar's usual
+    // colour; the text itself stays. Parts keep their colour until changed.
+    // A bar without colours shows every text plainly.
+    virtual void SetPartTextRed(int /*part*/, bool /*red*/) {}
+    virtual bool PartTextIsRed(int /*part*/) const { return false; }
 };
 
 // A window timer: a tick fires every interval while the interval is above 0;

@@ -1,5 +1,6 @@
 #include "tracking/order_passes.h"
 
+#include <ctime>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/regex.h"
 #include "tracking/logistics_lookup.h"
+#include "tracking/market_reach.h"
 #include "tracking/order_tables.h"
 #include "tracking/refresh.h"
 #include "tracking/row_expansion.h"
@@ -31,10 +33,15 @@ using FormBody = platform::Text (*)(int page);
 // the patient asking of their first pass; later passes ask them once.
 std::set<platform::Text> ordersAskedPatiently;
 
+// What the list replies of the pass under way showed of the marketplace.
+MarketReach passReach;
+
 platform::Text RequestSoldOrders(FormBody body, int page)
 {
-    return platform::TextOfBytes(
-        FetchPage(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page)));
+    const PageReply reply = FetchPageReply(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page));
+    const platform::Text text = platform::TextOfBytes(reply.body);
+    passReach.Note(reply.Arrived(), text, reply.finalAddress);
+    return text;
 }
 
 // The page count read from page 1, or -1 when the reply holds no usable
@@ -190,6 +197,7 @@ void ListAndExpandShippedOrders()
     platform::GridStore& grid = *高级表格1;
     const std::unordered_set<platform::Text> held = OrdersInGrid(grid);
     const int firstNewRow = grid.RowCount();
+    passReach = MarketReach();
     const int pages = CountPages(HarvestFormBody);
     bool complete = pages >= 0;
     for (int page = 1; page <= pages; ++page) {
@@ -208,6 +216,7 @@ void ListAndExpandShippedOrders()
         }
     }
     harvestPending = !complete;
+    ShowMarketReach(passReach, std::time(nullptr));
     ShowStatusMessage(complete ? texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
                                      texts::kHarvestCountSuffix
                                : texts::kHarvestFailed);
@@ -258,6 +267,7 @@ void WatchAwaitingOrders()
     try {
         if (时钟1 != nullptr) 时钟1->SetInterval(0);
         if (高级表格1 == nullptr || orderDb == nullptr || ok1Table == nullptr || ok2Table == nullptr) return;
+        passReach = MarketReach();
         const int pages = CountPages(WatchFormBody);
         bool listComplete = pages >= 0;
         for (int page = 1; page <= pages; ++page) {
@@ -268,6 +278,7 @@ void WatchAwaitingOrders()
             }
             if (pageFailed) listComplete = false;
         }
+        ShowMarketReach(passReach, std::time(nullptr));
         platform::ProcessPendingMessages();
         // Only a complete list of awaiting orders can show that one has left
         // it; after a failed request every remembered order would look shipped.

@@ -10,20 +10,33 @@ namespace test_support {
 
 class RecordingStatusBar : public platform::StatusBar {
 public:
+    static constexpr int kParts = 3;
+
     void SetPartText(int part, const platform::Text& text) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (part == 1) part1_ = text;
+        if (part >= 0 && part < kParts) texts_[part] = text;
     }
     platform::Text PartText(int part) const override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        return part == 1 ? part1_ : platform::Text();
+        return part >= 0 && part < kParts ? texts_[part] : platform::Text();
+    }
+    void SetPartTextRed(int part, bool red) override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (part >= 0 && part < kParts) red_[part] = red;
+    }
+    bool PartTextIsRed(int part) const override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return part >= 0 && part < kParts && red_[part];
     }
 
 private:
     mutable std::mutex mutex_;
-    platform::Text part1_;
+    platform::Text texts_[kParts];
+    bool red_[kParts] = {};
 };
 
 class RecordingTimer : public platform::Timer {

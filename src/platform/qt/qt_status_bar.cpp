@@ -9,11 +9,11 @@
 namespace platform::qt {
 
 namespace {
-constexpr int kPartWidths[QtStatusBar::kPartCount] = {60, 1200};
+constexpr int kPartWidths[QtStatusBar::kPartCount] = {60, 800, 330};
 const QColor kBackground(128, 128, 255);
 }  // namespace
 
-QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount)
+QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount), red_(kPartCount, false)
 {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
@@ -55,6 +55,28 @@ Text QtStatusBar::PartText(int part) const
     if (part < 0 || part >= kPartCount) return {};
     std::lock_guard<std::mutex> guard(textsMutex_);
     return texts_[part];
+}
+
+void QtStatusBar::SetPartTextRed(int part, bool red)
+{
+    if (part < 0 || part >= kPartCount) return;
+    {
+        std::lock_guard<std::mutex> guard(textsMutex_);
+        red_[part] = red;
+    }
+    QLabel* label = labels_[part];
+    RunOnThreadOf(label, [this, label, part] {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, PartTextIsRed(part) ? QColor(255, 0, 0) : QColor(Qt::black));
+        label->setPalette(colours);
+    });
+}
+
+bool QtStatusBar::PartTextIsRed(int part) const
+{
+    if (part < 0 || part >= kPartCount) return false;
+    std::lock_guard<std::mutex> guard(textsMutex_);
+    return red_[part];
 }
 
 QLabel* QtStatusBar::PartLabel(int part) const

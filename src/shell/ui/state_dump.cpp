@@ -113,6 +113,8 @@ QByteArray StateOf(const MainWindow& window)
     state["label1"] = window.标签1()->text();
     state["status0"] = QStringFromGbk(window.状态条1()->PartText(0));
     state["status1"] = QStringFromGbk(window.状态条1()->PartText(1));
+    state["status2"] = QStringFromGbk(window.状态条1()->PartText(2));
+    state["status2Red"] = window.状态条1()->PartTextIsRed(2);
     state["trayTip"] = QStringFromGbk(window.托盘图标1()->Tip());
     state["windowIconBytes"] = static_cast<qint64>(window.IconBytes().size());
     state["avatarShown"] = !window.图片框1()->pixmap().isNull();
