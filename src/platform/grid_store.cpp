@@ -18,6 +18,7 @@ struct Row {
     RowId id = kNoRow;
     std::unique_ptr<Text[]> cells;
     std::unique_ptr<std::optional<ColourRef>[]> colours;
+    std::optional<ColourRef> keptColour;
 };
 
 }  // namespace
@@ -57,7 +58,7 @@ struct GridStore::State {
     void CreateRow(int at)
     {
         const RowId id = nextId++;
-        rows.insert(rows.begin() + at, Row{id, nullptr, nullptr});
+        rows.insert(rows.begin() + at, Row{id, nullptr, nullptr, std::nullopt});
         indexOfId.push_back(at);
         if (at + 1 < RowCount()) {
             staleFrom = std::min(staleFrom, static_cast<std::size_t>(at + 1));
@@ -123,7 +124,7 @@ struct GridStore::State {
         }
     }
 
-    bool Colour(int row, int& firstColumn, int& lastColumn, ColourRef colour)
+    bool Colour(int row, int& firstColumn, int& lastColumn, std::optional<ColourRef> colour)
     {
         if (!IsRow(row) || !ClipColumns(firstColumn, lastColumn)) return false;
         Row& target = rows[row];
@@ -337,7 +338,30 @@ void GridStore::SetCellOfId(RowId id, int column, const Text& text)
     state_->Notify([&](GridListener& l) { l.CellsChanged(row, column, column); });
 }
 
-void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, ColourRef colour)
+std::optional<ColourRef> GridStore::BackgroundOfId(RowId id, int column) const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    const State& s = *state_;
+    const int row = s.Locate(id);
+    if (!s.IsRow(row) || !s.IsColumn(column) || !s.rows[row].colours) return std::nullopt;
+    return s.rows[row].colours[column];
+}
+
+void GridStore::KeepColourOfId(RowId id, ColourRef colour)
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    const int row = state_->Locate(id);
+    if (state_->IsRow(row)) state_->rows[row].keptColour = colour;
+}
+
+std::optional<ColourRef> GridStore::KeptColourOfId(RowId id) const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    const int row = state_->Locate(id);
+    return state_->IsRow(row) ? state_->rows[row].keptColour : std::nullopt;
+}
+
+void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, std::optional<ColourRef> colour)
 {
     int row;
     {

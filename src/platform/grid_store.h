@@ -86,8 +86,15 @@ public:
     // Text and background of a row found by identity, in one step under the
     // store's lock; -1 / kNoRow work as "gone" and writes are then dropped.
     Text CellOfId(RowId id, int column) const;
+    std::optional<ColourRef> BackgroundOfId(RowId id, int column) const;
+    // A colour the row keeps beside its cells, never shown, for its writer's
+    // own use (the trace lookup keeps the last recognised word's colour
+    // there); it goes with the row. Nothing until kept.
+    void KeepColourOfId(RowId id, ColourRef colour);
+    std::optional<ColourRef> KeptColourOfId(RowId id) const;
     void SetCellOfId(RowId id, int column, const Text& text);
-    void SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, ColourRef colour);
+    // Nothing as the colour takes the background away (the grid's plain one).
+    void SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, std::optional<ColourRef> colour);
     // Makes cell (row of `id`, column) the current cell, the row found and
     // the cursor moved in one step under the store's lock, so a row inserted
     // or deleted meanwhile on another thread cannot put the cursor on a

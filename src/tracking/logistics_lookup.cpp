@@ -1,6 +1,7 @@
 #include "tracking/logistics_lookup.h"
 
 #include <ctime>
+#include <optional>
 
 #include "common/patterns.h"
 #include "common/program_values.h"
@@ -21,6 +22,28 @@ namespace {
 
 constexpr int kNoticeBalloonMs = 3000;
 constexpr int kLastColumn = 6;
+// The row's background after a lookup that found `word` with `wordColour`
+// (nothing for words without a colour, shown as "运送中"): red while a
+// parcel still in transit or just shipped has had no event for over two
+// days; otherwise the word's colour. A word without a colour leaves the
+// colour as it was, except that a red mark that no longer holds gives way to
+// the last recognised word's colour, or to the plain background. The row
+// keeps the colour of its last recognised word for that.
+void ColourRow(platform::GridStore& grid, platform::RowId rowId, const platform::Text& word,
+               std::optional<platform::ColourRef> wordColour, const platform::Text& eventTime)
+{
+    if (wordColour) grid.KeepColourOfId(rowId, *wordColour);
+    const bool overdue = (word == texts::kInTransit || word == texts::kShipped) &&
+                         IsOverTwoDaysOld(eventTime, std::time(nullptr));
+    if (overdue) {
+        grid.SetBackgroundOfId(rowId, 0, kLastColumn, status_colours::kOverdue);
+    } else if (wordColour) {
+        grid.SetBackgroundOfId(rowId, 0, kLastColumn, *wordColour);
+    } else if (grid.BackgroundOfId(rowId, 0) == status_colours::kOverdue) {
+        grid.SetBackgroundOfId(rowId, 0, kLastColumn, grid.KeptColourOfId(rowId));
+    }
+}
+
 bool RaisesUpdateNotice(const platform::Text& word)
 {
     return word == texts::kRefused || word == texts::kSignedByAgent || word == texts::kDelivering;
@@ -87,14 +110,9 @@ void TraceRowSteps(platform::RowId rowId)
     const platform::Text& description = latest[3];
 
     platform::Text word = LookUpStatusWord(latest[1]);
-    if (auto colour = ColourOfStatusWord(word)) {
-        grid.SetBackgroundOfId(rowId, 0, kLastColumn, *colour);
-    } else {
-        word = texts::kInTransit;
-    }
-    if ((word == texts::kInTransit || word == texts::kShipped) &&
-        IsOverTwoDaysOld(eventTime, std::time(nullptr)))
-        grid.SetBackgroundOfId(rowId, 0, kLastColumn, status_colours::kOverdue);
+    const auto wordColour = ColourOfStatusWord(word);
+    if (!wordColour) word = texts::kInTransit;
+    ColourRow(grid, rowId, word, wordColour, eventTime);
 
     const platform::Text shownBefore = grid.CellOfId(rowId, 4);
     if (shownBefore != word && !shownBefore.empty() && RaisesUpdateNotice(word)) RaiseUpdateNotice(rowId);

@@ -91,6 +91,46 @@ TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
               (std::vector<std::string>{texts::kUpdateSoundFile, texts::kUpdateSoundFile}));
 }
 
+// Lookups one after another on one row, each with a fresh (an hour old) or
+// stale (three days old) latest event: the red mark goes once the latest
+// event is no longer over two days old, and the row takes its word's colour,
+// or for "运送中" the last recognised word's colour, or none.
+TEST_F(TraceLookupTest, TheRedStaleMarkClearsWhenAFreshEventComes)
+{
+    using Colour = std::optional<platform::ColourRef>;
+    struct Step {
+        std::string action;
+        long age;
+        Colour colour;
+    };
+    const long fresh = 3600, stale = 3 * kDay;
+    const Colour none, red = status_colours::kOverdue, grey = status_colours::kTransitWarehouse,
+                       lightBlue = status_colours::kShipped, blue = status_colours::kDelivering;
+    const std::vector<std::vector<Step>> sequences = {
+        {{"SC_INBOUND_SUCCESS", fresh, grey}, {"GOT", stale, red}, {"GOT", fresh, grey}},
+        {{"CONSIGN", stale, red}, {"CONSIGN", fresh, lightBlue}},
+        {{"GOT", fresh, none}, {"GOT", stale, red}, {"GOT", fresh, none}},
+        {{"CONSIGN", fresh, lightBlue}, {"GOT", stale, red}, {"GOT", fresh, lightBlue}},
+        {{"SENT_SCAN", fresh, blue}, {"GOT", fresh, blue}, {"GOT", stale, red}, {"SENT_SCAN", fresh, blue}},
+    };
+    StartWithOrders({});
+    for (size_t s = 0; s < sequences.size(); ++s) {
+        const std::string orderId = std::to_string(700 + s);
+        const int row = AddRow(orderId, "");
+        const platform::RowId id = Grid().IdOfRow(row);
+        for (size_t k = 0; k < sequences[s].size(); ++k) {
+            const Step& step = sequences[s][k];
+            market::DataSet data;
+            data.orders = {ShippedOrder(orderId, "b", {{step.action, step.age, 3}})};
+            TheMarket().ReplaceData(data);
+            TraceRow(id);
+            for (int column : {0, 6})
+                EXPECT_EQ(Grid().Background(Grid().RowOfId(id), column), step.colour)
+                    << "sequence " << s << ", step " << k;
+        }
+    }
+}
+
 TEST_F(TraceLookupTest, AReplyWithoutWaybillLeavesTheRowUntouched)
 {
     StartWithOrders({ShippedOrder("700", "b", {{}})});
