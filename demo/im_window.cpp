@@ -6,16 +6,20 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <vector>
+#include <map>
 
 namespace market {
 namespace {
 
-Window CreateReceptionWindow(Display* display, const std::string& title)
+// `deleteWindow` is WM_DELETE_WINDOW: the window takes part in the window
+// manager's close protocol, so that its close box asks (a client message)
+// instead of cutting this program's connection to the X server.
+Window CreateReceptionWindow(Display* display, const std::string& title, Atom deleteWindow)
 {
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 80, 80, 420, 300, 1,
                                         BlackPixel(display, screen), WhitePixel(display, screen));
+    XSetWMProtocols(display, window, &deleteWindow, 1);
     XClassHint hint;
     std::string className = "StandardFrame";
     hint.res_name = className.data();
@@ -85,25 +89,37 @@ void ImReceptionWindows::Run()
         changed_.notify_all();
         return;
     }
-    std::vector<Window> windows;
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    std::map<Window, std::string> windows;
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stop_) {
         while (!pending_.empty()) {
             std::string title = pending_.front();
             pending_.pop_front();
             if (opened_.count(title) > 0) continue;
-            windows.push_back(CreateReceptionWindow(display, title));
+            windows[CreateReceptionWindow(display, title, deleteWindow)] = title;
             opened_.insert(title);
         }
         changed_.notify_all();
-        // Drain the events the window receives (exposure, configuration).
+        // Drain the events the windows receive (exposure, configuration); a
+        // close request closes its window, which a later contact opens again.
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type != ClientMessage || event.xclient.message_type != protocols ||
+                static_cast<Atom>(event.xclient.data.l[0]) != deleteWindow)
+                continue;
+            const auto closed = windows.find(event.xclient.window);
+            if (closed == windows.end()) continue;
+            XDestroyWindow(display, closed->first);
+            XFlush(display);
+            opened_.erase(closed->second);
+            windows.erase(closed);
         }
         changed_.wait_for(lock, std::chrono::milliseconds(100));
     }
-    for (Window window : windows) XDestroyWindow(display, window);
+    for (const auto& [window, title] : windows) XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
 

@@ -3,7 +3,9 @@
 // "StandardFrame" whose title is the seller's account name followed by
 // " - 接待中心", the window the program waits for after opening a buyer's
 // chat. The title is set as UTF-8 in both WM_NAME and _NET_WM_NAME (type
-// UTF8_STRING). All X calls happen on a thread of its own.
+// UTF8_STRING). The window manager's close box closes the window (and the
+// next contact opens it again); the marketplace goes on. All X calls happen
+// on a thread of its own.
 #include <condition_variable>
 #include <deque>
 #include <mutex>

@@ -2,7 +2,9 @@
 // decoded, and the stand-in reception window opens when asked for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "demo/im_window.h"
 #include "demo/url_text.h"
@@ -38,18 +40,19 @@ TEST_F(ImContactTest, VisitsAreRecordedWithBothNames)
     EXPECT_EQ(contacts[0].seller, TheMarket().SellerNick());
 }
 
-// Looks for a top-level window of class "StandardFrame" with this title.
-bool ReceptionWindowExists(const std::string& titleUtf8)
+// The top-level window of class "StandardFrame" with this title; 0 when
+// there is none.
+Window FindReceptionWindow(const std::string& titleUtf8)
 {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    bool found = false;
+    if (display == nullptr) return 0;
+    Window found = 0;
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i) {
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
             XClassHint hint{};
             if (!XGetClassHint(display, children[i], &hint)) continue;
             bool classMatches = std::string(hint.res_class ? hint.res_class : "") == "StandardFrame";
@@ -63,7 +66,7 @@ bool ReceptionWindowExists(const std::string& titleUtf8)
             if (XGetWindowProperty(display, children[i], netName, 0, 1024, False, utf8, &type, &format,
                                    &items, &after, &value) == Success &&
                 value != nullptr) {
-                found = std::string(reinterpret_cast<char*>(value), items) == titleUtf8;
+                if (std::string(reinterpret_cast<char*>(value), items) == titleUtf8) found = children[i];
                 XFree(value);
             }
         }
@@ -71,6 +74,47 @@ bool ReceptionWindowExists(const std::string& titleUtf8)
     }
     XCloseDisplay(display);
     return found;
+}
+
+bool ReceptionWindowExists(const std::string& titleUtf8)
+{
+    return FindReceptionWindow(titleUtf8) != 0;
+}
+
+// Whether the window takes part in the window manager's close protocol
+// (WM_DELETE_WINDOW among its WM_PROTOCOLS): a window manager closes any
+// other window by cutting its program's connection to the X server.
+bool TakesCloseRequests(Window window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    Atom* protocols = nullptr;
+    int count = 0;
+    bool found = false;
+    if (XGetWMProtocols(display, window, &protocols, &count)) {
+        const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        for (int i = 0; i < count; ++i) found = found || protocols[i] == deleteWindow;
+        XFree(protocols);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+// What a window manager sends when the window's close box is clicked.
+void SendCloseRequest(Window window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
 }
 
 TEST_F(ImContactTest, ReceptionWindowOpensWhenAskedFor)
@@ -87,6 +131,33 @@ TEST_F(ImContactTest, ReceptionWindowOpensWhenAskedFor)
     EXPECT_TRUE(ReceptionWindowExists(title));
     Server().Stop();
     EXPECT_FALSE(ReceptionWindowExists(title));
+}
+
+TEST_F(ImContactTest, TheCloseBoxClosesTheReceptionWindowAndTheMarketplaceGoesOn)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+    auto options = DefaultOptions();
+    options.imWindow = true;
+    StartMarket(options);
+    const std::string title = market::ReceptionWindowTitle(TheMarket().SellerNick());
+    const std::string contact = ContactAddress(platform::GbkFromUtf8("买家"), TheMarket().SellerNick());
+    Get(contact);
+    const Window window = FindReceptionWindow(title);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(TakesCloseRequests(window));
+
+    SendCloseRequest(window);
+    bool closed = false;
+    for (int i = 0; i < 100 && !closed; ++i) {
+        closed = !ReceptionWindowExists(title);
+        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(closed);
+    // The marketplace answers, and the next contact opens the window again.
+    EXPECT_EQ(Get(contact).status, 200);
+    EXPECT_TRUE(ReceptionWindowExists(title));
+    EXPECT_EQ(TheMarket().ImContacts().size(), 2u);
 }
 
 }  // namespace
