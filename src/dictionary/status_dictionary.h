@@ -22,5 +22,7 @@ platform::Text LookUpStatusWord(const platform::Text& actionCode);
 // empty word; a missing file gives no pairs.
 std::vector<std::pair<platform::Text, platform::Text>> ListStatusCodes();
 // Stores a word for a code, unchanged: in place for a known code, as a new
-// section at the end for a new one.
+// section at the end for a new one. A code is found as lookups find it,
+// letters without regard to case and blanks at its end not counted, so
+// "consign " changes the section "CONSIGN".
 void SaveStatusWord(const platform::Text& code, const platform::Text& word);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -44,6 +46,61 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Links followed at most from the path to the file, as the system itself
+// follows them when it opens a path; more means links that name each other.
+constexpr int kMostLinks = 40;
+
+// The text of a symbolic link, or nothing when it cannot be read.
+std::optional<std::string> LinkText(const std::string& link)
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The file that `path` names in the end: a symbolic link is followed to the
+// path it names (a relative one read from the link's folder), through any
+// chain of links. The file itself need not exist. Nothing when a link
+// cannot be read or the chain does not end.
+std::optional<std::string> FileNamedBy(std::string path)
+{
+    for (int link = 0; link <= kMostLinks; ++link) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        const std::optional<std::string> named = LinkText(path);
+        if (!named || named->empty()) return std::nullopt;
+        path = named->front() == '/' ? *named : FolderOf(path) + "/" + *named;
+    }
+    return std::nullopt;
+}
+
+// A file without write permission for its owner has been made read-only,
+// and it stays so for every process (the superuser's included); a file this
+// process may not write is not written either.
+bool ReadOnly(const std::string& path, const struct stat& info)
+{
+    return (info.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// The temporary takes the place of the file it replaces with that file's
+// mode and, where the process may give them, its owner and group.
+bool TakeOverAttributes(int fd, const struct stat& replaced)
+{
+    struct stat own {};
+    if (::fstat(fd, &own) != 0) return false;
+    if (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) {
+        // Only the superuser may give a file away; for others this keeps
+        // the group at best, which is no reason not to write.
+        [[maybe_unused]] const int ignored = ::fchown(fd, replaced.st_uid, replaced.st_gid);
+    }
+    // After fchown, which clears the set-id bits.
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0;
+}
+
 // The folder's entry of the renamed file reaches the disk only when the
 // folder itself is flushed. Some file systems refuse to open or flush a
 // folder; the rename has happened all the same, so that is no failure.
@@ -61,8 +118,14 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, un
 {
     if (path.empty()) return false;
     try {
-        const std::string folder = FolderOf(path);
-        const std::string prefix = path + ".tmp." + std::to_string(static_cast<long>(::getpid())) + ".";
+        const std::optional<std::string> target = FileNamedBy(path);
+        if (!target) return false;
+        struct stat replaced {};
+        const bool exists = ::stat(target->c_str(), &replaced) == 0;
+        if (exists && (!S_ISREG(replaced.st_mode) || ReadOnly(*target, replaced))) return false;
+
+        const std::string folder = FolderOf(*target);
+        const std::string prefix = *target + ".tmp." + std::to_string(static_cast<long>(::getpid())) + ".";
         std::string temporary;
         int fd = -1;
         for (int attempt = 0; attempt < kNameTries && fd < 0; ++attempt) {
@@ -72,9 +135,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, un
             if (fd < 0 && errno != EEXIST) return false;
         }
         if (fd < 0) return false;
-        const bool written = WriteAll(fd, content) && FsyncRetrying(fd) == 0;
+        const bool written =
+            (!exists || TakeOverAttributes(fd, replaced)) && WriteAll(fd, content) && FsyncRetrying(fd) == 0;
         const bool closed = ::close(fd) == 0;
-        if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (!written || !closed || std::rename(temporary.c_str(), target->c_str()) != 0) {
             ::unlink(temporary.c_str());
             return false;
         }

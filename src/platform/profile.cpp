@@ -79,6 +79,15 @@ Text DropLeadingControls(const Text& text)
     return text.substr(i);
 }
 
+// A section or key name as a caller asks for it. The names in the file lose
+// their blanks on reading, so an asked name loses its trailing blanks too,
+// on writing as on reading: "CONSIGN " finds "[CONSIGN]" and never adds a
+// section of its own beside it.
+Text AskedName(const Text& name)
+{
+    return Text(TrimBlanks(DropLeadingControls(name), kProfileRules.blanks));
+}
+
 // Only a line feed ends a line for good: the last line of a file may end in
 // a carriage return alone, which no longer ends it once a line follows.
 bool EndsWithLineFeed(const Line& line)
@@ -89,7 +98,8 @@ bool EndsWithLineFeed(const Line& line)
 std::mutex writeMutex;
 
 // New files get the usual permissions (less the umask), as a file the
-// program creates with the C library's functions would.
+// program creates with the C library's functions would; a file that exists
+// keeps its own.
 bool ReplaceFile(const FilePath& path, const std::string& content)
 {
     return ReplaceFileAtomically(path, content, 0666);
@@ -101,8 +111,8 @@ Text ReadProfileString(const Text& section, const Text& key, const Text& default
                        int bufferSize)
 {
     const FilePath cleanPath = DropLeadingControls(path);
-    const Text cleanSection = DropLeadingControls(section);
-    const Text cleanKey = DropLeadingControls(key);
+    const Text cleanSection = AskedName(section);
+    const Text cleanKey = AskedName(key);
     if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty() || bufferSize <= 0) return Text();
 
     auto cut = [bufferSize](Text value) {
@@ -147,8 +157,8 @@ std::vector<Text> ReadProfileSectionNames(const FilePath& path, int bufferSize)
 bool WriteProfileString(const Text& section, const Text& key, const Text& value, const FilePath& path)
 {
     const FilePath cleanPath = DropLeadingControls(path);
-    const Text cleanSection = DropLeadingControls(section);
-    const Text cleanKey = DropLeadingControls(key);
+    const Text cleanSection = AskedName(section);
+    const Text cleanKey = AskedName(key);
     if (cleanPath.empty() || cleanSection.empty() || cleanKey.empty()) return false;
     // Line breaks inside a name or value would change the file's structure.
     for (const Text* part : {&cleanSection, &cleanKey, &value})

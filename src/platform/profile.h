@@ -9,6 +9,8 @@
 // they are. Every call opens the file and closes it again; a write
 // replaces the whole file at once (a new file beside it, then a rename), so
 // a reader on another thread sees the old file or the new one, never half.
+// A write goes to the file a symbolic link names, keeps the file's mode, and
+// fails on a file made read-only (see ReplaceFileAtomically).
 #include <vector>
 
 #include "platform/text.h"
@@ -20,9 +22,10 @@ constexpr int kProfileSectionNamesBufferSize = 204800;
 
 // The value of `key` in `section`, or `defaultValue` when the file, the
 // section or the key is missing. Leading characters with codes 1 to 32 are
-// dropped from path, section and key first; when any of them is then empty,
-// nothing is read and the result is empty text. A value longer than the
-// buffer comes back cut to bufferSize - 1 bytes.
+// dropped from path, section and key first, and trailing spaces and tabs
+// from section and key (as the names in the file lose them); when any of the
+// three is then empty, nothing is read and the result is empty text. A value
+// longer than the buffer comes back cut to bufferSize - 1 bytes.
 Text ReadProfileString(const Text& section, const Text& key, const Text& defaultValue, const FilePath& path,
                        int bufferSize = kProfileValueBufferSize);
 
@@ -34,7 +37,9 @@ std::vector<Text> ReadProfileSectionNames(const FilePath& path,
 
 // Sets `key` = `value` in `section`: an existing key's line is replaced in
 // place, a new key goes at the end of its section, a new section at the end
-// of the file (which is created when missing). Reports success.
+// of the file (which is created when missing). Section and key are found,
+// and new ones named, by the same rule as on reading; the value is written
+// as it is. Reports success.
 bool WriteProfileString(const Text& section, const Text& key, const Text& value, const FilePath& path);
 
 // Does a file or folder of exactly this name exist?

@@ -170,6 +170,73 @@ TEST_F(StatusDictionaryTest, ACodeWithABracketTrailByteIsSavedOnceAndFound)
     EXPECT_EQ(LookUpStatusWord("\x81"), texts::kInTransit);
 }
 
+// A code copied from a discovery line ("█ CONSIGN █") may bring a blank
+// along at its end; the file's section names lose theirs on reading.
+TEST_F(StatusDictionaryTest, ACodeEndingInBlanksIsSavedIntoTheSectionItNamesOnEverySave)
+{
+    const struct {
+        Text code;
+        Text section;  // the section that holds the word afterwards
+        size_t sections;
+    } cases[] = {
+        {"CONSIGN ", "CONSIGN", 21},
+        {"CONSIGN\t", "CONSIGN", 21},
+        {"consign \t ", "CONSIGN", 21},
+        {"TMS_FAILED  ", "TMS_FAILED", 21},
+        // A new section is named without the blank.
+        {"NEW_CODE ", "NEW_CODE", 22},
+    };
+    for (const auto& c : cases) {
+        fs::remove(directory_ / "Config.ini");
+        SeedStatusDictionary();
+        for (int save = 0; save < 3; ++save) SaveStatusWord(c.code, texts::kDelivering);
+        const auto pairs = ListStatusCodes();
+        EXPECT_EQ(pairs.size(), c.sections) << c.code;
+        size_t named = 0;
+        for (const auto& [code, word] : pairs) {
+            if (platform::LowerAscii(code) != platform::LowerAscii(c.section)) continue;
+            ++named;
+            EXPECT_EQ(word, texts::kDelivering) << c.code;
+        }
+        EXPECT_EQ(named, 1u) << c.code;
+        EXPECT_EQ(LookUpStatusWord(c.section), texts::kDelivering) << c.code;
+        EXPECT_EQ(LookUpStatusWord(c.code), texts::kDelivering) << c.code;
+        EXPECT_EQ(FileContent().find(c.section + " "), std::string::npos) << c.code;
+    }
+}
+
+TEST_F(StatusDictionaryTest, ASaveThroughALinkedConfigIniChangesTheFileItNamesAndKeepsItsMode)
+{
+    fs::create_directories(directory_ / "shared");
+    const fs::path shared = directory_ / "shared" / "codes.ini";
+    std::ofstream(shared, std::ios::binary) << DefaultStatusDictionaryText();
+    fs::permissions(shared, fs::perms(0640));
+    fs::create_symlink("shared/codes.ini", directory_ / "Config.ini");
+
+    SaveStatusWord("CONSIGN", texts::kDelivering);
+    SaveStatusWord("NEW_CODE", texts::kSigned);
+    EXPECT_TRUE(fs::is_symlink(directory_ / "Config.ini"));
+    EXPECT_EQ(LookUpStatusWord("CONSIGN"), texts::kDelivering);
+    EXPECT_EQ(ListStatusCodes().size(), 22u);
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all, fs::perms(0640));
+    std::ifstream in(shared, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), FileContent());
+}
+
+// Made read-only by the seller: saving fails silently and leaves it whole.
+TEST_F(StatusDictionaryTest, AReadOnlyConfigIniIsNotWritten)
+{
+    SeedStatusDictionary();
+    fs::permissions(directory_ / "Config.ini", fs::perms(0444));
+    SaveStatusWord("CONSIGN", texts::kDelivering);
+    SaveStatusWord("NEW_CODE", texts::kSigned);
+    EXPECT_EQ(FileContent(), DefaultStatusDictionaryText());
+    EXPECT_EQ(fs::status(directory_ / "Config.ini").permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 1);
+}
+
 TEST_F(StatusDictionaryTest, AByteOrderMarkLeftByAnEditorHidesNoSection)
 {
     const std::string mark = "\xEF\xBB\xBF";
