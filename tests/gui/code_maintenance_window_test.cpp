@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
@@ -401,14 +402,29 @@ TEST_F(CodeMaintenanceWindowTest, ClickingARowCopiesItIntoBothFieldsAndSaysModif
 
 TEST_F(CodeMaintenanceWindowTest, ClickingARowWhoseWordNoItemBeginsWithLeavesTheComboBoxAsItWas)
 {
-    WriteDictionary("[TMS_FAILED]\r\nname=已拒签\r\n[OWN_CODE]\r\nname=自定义\r\n[BLANK]\r\nname=");
+    WriteDictionary("[TMS_FAILED]\r\nname=已拒签\r\n[OWN_CODE]\r\nname=自定义\r\n[LONGER]\r\nname=已拒签了");
     OpenWindow();
     ClickRow("TMS_FAILED");
-    for (const char* code : {"OWN_CODE", "BLANK"}) {
+    for (const char* code : {"OWN_CODE", "LONGER"}) {
         ClickRow(code);
         EXPECT_EQ(window_->编辑框1()->text(), U(code));
         EXPECT_EQ(Word(), U("已拒签")) << code;
         EXPECT_EQ(window_->组合框1()->currentIndex(), 5) << code;
+        EXPECT_EQ(Caption(), U("修改")) << code;
+    }
+}
+
+// Every item begins with empty text, so the first one is the one selected.
+TEST_F(CodeMaintenanceWindowTest, ClickingARowWithAnEmptyWordSelectsTheFirstItem)
+{
+    WriteDictionary("[TMS_FAILED]\r\nname=已拒签\r\n[BLANK]\r\nname=\r\n[NONAME]\r\nother=x");
+    OpenWindow();
+    for (const char* code : {"BLANK", "NONAME"}) {
+        ClickRow("TMS_FAILED");
+        ClickRow(code);
+        EXPECT_EQ(window_->编辑框1()->text(), U(code));
+        EXPECT_EQ(Word(), U("已签收")) << code;
+        EXPECT_EQ(window_->组合框1()->currentIndex(), 0) << code;
         EXPECT_EQ(Caption(), U("修改")) << code;
     }
 }
@@ -436,6 +452,58 @@ TEST_F(CodeMaintenanceWindowTest, ChoosingAWordSaysModifyAndTypingOneSaysAdd)
     TypeText(window_->组合框1()->lineEdit(), U("中"));
     EXPECT_EQ(Caption(), U("添加"));
     EXPECT_EQ(Word(), U("已拒签中"));
+}
+
+// The combo box reports a typed word that equals an item as activated when
+// the typing ends; the seller has chosen nothing from the list then.
+TEST_F(CodeMaintenanceWindowTest, TypingAWordThatEqualsAnItemSaysAddAlsoWhenTheTypingEnds)
+{
+    const struct {
+        const char* how;
+        std::function<void(CodeMaintenanceWindow&)> endTyping;
+    } cases[] = {
+        {"Enter",
+         [](CodeMaintenanceWindow& window) {
+             QTest::keyClick(window.组合框1()->lineEdit(), Qt::Key_Return);
+         }},
+        {"the focus leaving",
+         [](CodeMaintenanceWindow& window) {
+             QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+             QApplication::sendEvent(window.组合框1()->lineEdit(), &out);
+         }},
+        {"a click into the code field",
+         [](CodeMaintenanceWindow& window) {
+             QTest::mouseClick(window.编辑框1(), Qt::LeftButton);
+             EXPECT_TRUE(window.编辑框1()->hasFocus());
+         }},
+    };
+    for (const auto& c : cases) {
+        Reopen();
+        ClickRow("TMS_FAILED");
+        ASSERT_EQ(Caption(), U("修改"));
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        QTest::mouseClick(window_->组合框1()->lineEdit(), Qt::LeftButton);
+        ASSERT_TRUE(window_->组合框1()->lineEdit()->hasFocus());
+        window_->组合框1()->lineEdit()->clear();
+        TypeText(window_->组合框1()->lineEdit(), U("派件中"));
+        ASSERT_EQ(Caption(), U("添加"));
+        c.endTyping(*window_);
+        EXPECT_EQ(Caption(), U("添加")) << c.how;
+        EXPECT_EQ(Word(), U("派件中")) << c.how;
+    }
+}
+
+TEST_F(CodeMaintenanceWindowTest, ChoosingAnItemAfterTypingSaysModify)
+{
+    OpenWindow();
+    ClickRow("TMS_FAILED");
+    window_->组合框1()->lineEdit()->clear();
+    TypeText(window_->组合框1()->lineEdit(), U("派件"));
+    ASSERT_EQ(Caption(), U("添加"));
+    ChooseWord("派件中");
+    EXPECT_EQ(Caption(), U("修改"));
+    EXPECT_EQ(Word(), U("派件中"));
 }
 
 TEST_F(CodeMaintenanceWindowTest, ClickingTheSameRowAgainSaysModifyAgain)
@@ -471,6 +539,46 @@ TEST_F(CodeMaintenanceWindowTest, SavingAListedCodeWithANewWordListsItTwiceUntil
     EXPECT_EQ(Rows().size(), 21u);
     EXPECT_EQ(rowsOf("TMS_FAILED"), std::vector<QString>({U("已退回")}));
     EXPECT_EQ(Rows()[15].first, U("TMS_FAILED"));
+}
+
+// "ö" and "한" have no code in 936; the file holds "?" in their place.
+TEST_F(CodeMaintenanceWindowTest, TheNewRowShowsCodeAndWordAsTheFileHoldsThem)
+{
+    const struct {
+        const char* code;
+        const char* word;
+        const char* shownCode;
+        const char* shownWord;
+    } cases[] = {
+        {"NEW_CODE", "派件中", "NEW_CODE", "派件中"},
+        {"CODE_ö", "派件中", "CODE_?", "派件中"},
+        {"OTHER_CODE", "已发货한", "OTHER_CODE", "已发货?"},
+        {"öö", "ö", "??", "?"},
+    };
+    OpenWindow();
+    for (const auto& c : cases) {
+        TypeCode(U(c.code));
+        window_->组合框1()->lineEdit()->clear();
+        TypeText(window_->组合框1()->lineEdit(), U(c.word));
+        Click(window_->按钮1());
+        EXPECT_EQ(Rows().front(), std::make_pair(U(c.shownCode), U(c.shownWord))) << c.code;
+        EXPECT_EQ(LookUpStatusWord(GbkFromUtf8(c.shownCode)), GbkFromUtf8(c.shownWord)) << c.code;
+    }
+}
+
+// A code copied from a discovery line ("█ CONSIGN █") may bring a blank along.
+TEST_F(CodeMaintenanceWindowTest, ACodeWithABlankAtItsEndIsSavedIntoTheListedEntry)
+{
+    OpenWindow();
+    TypeCode("CONSIGN ");
+    ChooseWord("派件中");
+    for (int save = 0; save < 3; ++save) Click(window_->按钮1());
+    EXPECT_EQ(Rows().front(), std::make_pair(U("CONSIGN "), U("派件中")));
+    EXPECT_EQ(Rows().size(), 24u);
+
+    Reopen();
+    ASSERT_EQ(Rows().size(), 21u);
+    EXPECT_EQ(Rows().front(), std::make_pair(U("CONSIGN"), U("派件中")));
 }
 
 TEST_F(CodeMaintenanceWindowTest, AnEmptyCodeOrAnEmptyWordSavesNothing)

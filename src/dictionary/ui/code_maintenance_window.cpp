@@ -89,7 +89,15 @@ void CodeMaintenanceWindow::BuildControls()
     组合框1_ = new QComboBox(this);
     组合框1_->setObjectName(QStringLiteral("组合框1"));
     组合框1_->setGeometry(232, 24, 104, 22);
-    组合框1_->setEditable(true);
+    // When the typing of a word ends (Enter, or the focus leaving), the combo
+    // box selects an item the typed word equals and reports it as activated,
+    // from within its own handler of the edit field's editingFinished. The
+    // seller has chosen nothing then: the field's handlers before and after
+    // the combo box's own mark that time.
+    auto* wordField = new QLineEdit(组合框1_);
+    connect(wordField, &QLineEdit::editingFinished, this, [this] { wordTypingEnds_ = true; });
+    组合框1_->setLineEdit(wordField);
+    connect(wordField, &QLineEdit::editingFinished, this, [this] { wordTypingEnds_ = false; });
     // The word is typed as it is: no completion from the items, and Enter
     // adds nothing to the list.
     组合框1_->setCompleter(nullptr);
@@ -174,6 +182,7 @@ void CodeMaintenanceWindow::OnCodeTextChanged()
 
 void CodeMaintenanceWindow::OnWordChosen()
 {
+    if (wordTypingEnds_) return;
     按钮1_->setText(QStringFromGbk(texts::kSaveAsChangeCaption));
 }
 
@@ -198,9 +207,8 @@ void CodeMaintenanceWindow::OnCodeListClicked()
     }
 
     // The first item the word begins, letters compared without regard to
-    // case. An empty word names no item; a word no item begins with leaves
-    // the box as it is.
-    if (word.isEmpty()) return;
+    // case; every item begins with an empty word, so that selects the first
+    // one. A word no item begins with leaves the box as it is.
     const int item = 组合框1_->findText(word, Qt::MatchStartsWith);
     if (item < 0) return;
     组合框1_->setCurrentIndex(item);
@@ -209,11 +217,15 @@ void CodeMaintenanceWindow::OnCodeListClicked()
 
 void CodeMaintenanceWindow::SaveCodeEntry()
 {
-    const QString code = 编辑框1_->text();
-    const QString word = 组合框1_->currentText();
-    if (code.isEmpty() || word.isEmpty()) return;
-    SaveStatusWord(GbkFromQString(code), GbkFromQString(word));
-    超级列表框1_->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{code, word}));
+    // The new row shows what the file holds: a character without a code in
+    // 936 is a "?" there. No character converts to nothing, so the texts
+    // are empty exactly when the fields are.
+    const platform::Text code = GbkFromQString(编辑框1_->text());
+    const platform::Text word = GbkFromQString(组合框1_->currentText());
+    if (code.empty() || word.empty()) return;
+    SaveStatusWord(code, word);
+    超级列表框1_->insertTopLevelItem(
+        0, new QTreeWidgetItem(QStringList{QStringFromGbk(code), QStringFromGbk(word)}));
 }
 
 void CodeMaintenanceWindow::DiscoverCodes()

@@ -42,8 +42,9 @@ public:
 
     // 按钮1: stores the word of 组合框1 for the code of 编辑框1 and lists the
     // pair as a new top row, also for a code listed already (that row keeps
-    // its old word until the window is opened again). An empty code or word
-    // does nothing.
+    // its old word until the window is opened again). The row shows code and
+    // word as the file holds them, a character without a code in 936 as "?".
+    // An empty code or word does nothing.
     void SaveCodeEntry();
     // 按钮2: asks for an order number and lists the action codes of each of
     // its parcels' traces. Window messages are handled meanwhile; a click of
@@ -82,6 +83,8 @@ private:
     QPushButton* 按钮3_ = nullptr;
     QPlainTextEdit* 编辑框2_ = nullptr;
     bool discovering_ = false;
+    // True while 组合框1 handles the end of the typing in its edit field.
+    bool wordTypingEnds_ = false;
 };
 
 // The tray menu's "维护代码": opens the window, modal and owned by the main
