@@ -102,9 +102,43 @@ TEST_F(X11FindWindow, IgnoresAWindowWithAnotherTitleOrClass)
     SetNetWmName(window, kOtherTitle);
     Show(window);
     EXPECT_FALSE(platform::qt::X11TopLevelWindowExists(kClass, kTitle));
-    EXPECT_FALSE(platform::qt::X11TopLevelWindowExists("standardframe", kOtherTitle));
+    EXPECT_FALSE(platform::qt::X11TopLevelWindowExists("StandardFram", kOtherTitle));
     EXPECT_FALSE(platform::qt::X11TopLevelWindowExists("reception", kTitle));
     EXPECT_TRUE(platform::qt::X11TopLevelWindowExists("OtherFrame", kTitle));
+}
+
+TEST_F(X11FindWindow, ComparesClassAndWholeTitleWithoutRegardToLetterCase)
+{
+    const struct {
+        const char* what;
+        std::string windowClass;
+        std::string windowTitle;
+        std::string askedClass;
+        std::string askedTitle;
+        bool found;
+    } cases[] = {
+        {"ascii letters of the title", kClass, "shopa - 接待中心", kClass, "ShopA - 接待中心", true},
+        {"ascii letters of the class", "standardframe", kTitle, kClass, kTitle, true},
+        {"accented latin letters", kClass, "café über - 接待中心", kClass, "CAFÉ ÜBER - 接待中心", true},
+        {"full-width letters", kClass, "ｓｈｏｐａ - 接待中心", kClass, "ＳｈｏｐＡ - 接待中心", true},
+        {"another chinese character", kClass, "演示小店 - 接待中心", kClass, "演示小铺 - 接待中心", false},
+        {"a title that only begins the same", kClass, "shopa - 接待中心", kClass, "ShopA - 接待中心 2",
+         false},
+        {"a class that only begins the same", "StandardFrame2", kTitle, kClass, kTitle, false},
+        {"bytes that are no utf-8, the same", kClass, "shop\xFF\xC3 - x", kClass, "SHOP\xFF\xC3 - X", true},
+        {"bytes that are no utf-8, others", kClass, "shop\xFF - x", kClass, "shop\xFE - x", false},
+        {"a broken sequence against a character", kClass, "shop\xC3 - x", kClass, "shop\xC3\xA9 - x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window = NewWindow(Root(), c.windowClass);
+        SetNetWmName(window, c.windowTitle);
+        Show(window);
+        EXPECT_EQ(platform::qt::X11TopLevelWindowExists(c.askedClass, c.askedTitle), c.found);
+        XDestroyWindow(display_, window);
+        topLevel_.pop_back();
+        XSync(display_, False);
+    }
 }
 
 TEST_F(X11FindWindow, ReadsTheTitleFromWmNameWhenNetWmNameIsMissing)
@@ -114,11 +148,12 @@ TEST_F(X11FindWindow, ReadsTheTitleFromWmNameWhenNetWmNameIsMissing)
         const char* what;
         std::string title;
         XICCEncodingStyle style;
+        std::string otherCase;  // the title in other letter cases
     };
     const Case cases[] = {
-        {"compound text", kCompoundTextTitle, XCompoundTextStyle},
-        {"latin-1 string", "Shop - Reception", XStringStyle},
-        {"utf-8 string", kCompoundTextTitle, XUTF8StringStyle},
+        {"compound text", kCompoundTextTitle, XCompoundTextStyle, kCompoundTextTitle},
+        {"latin-1 string", "Shop - Reception", XStringStyle, "SHOP - reception"},
+        {"utf-8 string", "Shop - 接待中心", XUTF8StringStyle, "sHOP - 接待中心"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,6 +165,7 @@ TEST_F(X11FindWindow, ReadsTheTitleFromWmNameWhenNetWmNameIsMissing)
         XFree(property.value);
         Show(window);
         EXPECT_TRUE(platform::qt::X11TopLevelWindowExists(kClass, c.title));
+        EXPECT_TRUE(platform::qt::X11TopLevelWindowExists(kClass, c.otherCase));
         EXPECT_FALSE(platform::qt::X11TopLevelWindowExists(kClass, c.title + "x"));
     }
 }

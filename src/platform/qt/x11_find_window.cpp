@@ -1,6 +1,10 @@
 #include "platform/qt/x11_find_window.h"
 
+#include <QChar>
+
+#include <cstddef>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // Last: the X headers define macros (Success, None, Bool) that other headers
@@ -26,11 +30,69 @@ std::mutex& HandlerMutex()
     return mutex;
 }
 
+// One character of UTF-8 text at `at`: its code point and length, or, for a
+// byte that does not start a well-formed character (a stray byte, a cut or
+// overlong sequence, a surrogate), that byte alone as `raw`.
+struct Character {
+    char32_t code = 0;
+    std::size_t length = 1;
+    bool raw = false;
+};
+
+Character CharacterAt(const std::string& text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const Character raw{lead, 1, true};
+    if (lead < 0x80) return {lead, 1, false};
+    // The sequence's length, the lead byte's share of the code point, and
+    // the least code point that needs that many bytes.
+    struct Form {
+        unsigned char mask;
+        unsigned char lead;
+        std::size_t length;
+        char32_t least;
+    };
+    static constexpr Form kForms[] = {
+        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    for (const Form& form : kForms) {
+        if ((lead & form.mask) != form.lead) continue;
+        if (text.size() - at < form.length) return raw;
+        char32_t code = lead & static_cast<unsigned char>(~form.mask);
+        for (std::size_t i = 1; i < form.length; ++i) {
+            if ((byte(at + i) & 0xC0) != 0x80) return raw;
+            code = (code << 6) | (byte(at + i) & 0x3F);
+        }
+        if (code < form.least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return raw;
+        return {code, form.length, false};
+    }
+    return raw;
+}
+
+// Equal without regard to letter case, as Windows compares window classes
+// and titles: character by character, each in its upper case (any script's
+// letters, the full-width ones included). Bytes that are no UTF-8 character
+// must be the same bytes, so two different broken titles never match.
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const Character x = CharacterAt(a, i);
+        const Character y = CharacterAt(b, j);
+        if (x.raw != y.raw) return false;
+        if (x.raw ? x.code != y.code : QChar::toUpper(x.code) != QChar::toUpper(y.code)) return false;
+        i += x.length;
+        j += y.length;
+    }
+    return i == a.size() && j == b.size();
+}
+
 bool ClassIs(Display* display, Window window, const std::string& windowClass)
 {
     XClassHint hint{};
     if (XGetClassHint(display, window, &hint) == 0) return false;
-    const bool matches = hint.res_class != nullptr && windowClass == hint.res_class;
+    const bool matches = hint.res_class != nullptr && SameIgnoringCase(windowClass, hint.res_class);
     if (hint.res_name != nullptr) XFree(hint.res_name);
     if (hint.res_class != nullptr) XFree(hint.res_class);
     return matches;
@@ -91,8 +153,8 @@ bool Matches(const Search& search, Window window)
 {
     if (!ClassIs(search.display, window, search.windowClass)) return false;
     std::string title;
-    if (NetWmName(search, window, title)) return title == search.utf8Title;
-    if (WmName(search.display, window, title)) return title == search.utf8Title;
+    if (NetWmName(search, window, title)) return SameIgnoringCase(title, search.utf8Title);
+    if (WmName(search.display, window, title)) return SameIgnoringCase(title, search.utf8Title);
     return false;
 }
 
