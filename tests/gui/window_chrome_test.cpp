@@ -20,6 +20,7 @@
 #include "common/program_values.h"
 #include "main_window_sandbox.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_drawing_board.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/shape_box.h"
@@ -218,15 +219,56 @@ TEST_F(WindowChromeOnDesktop, ButtonsChangeCaptionAndColourWhilePressed)
     }
 }
 
-TEST_F(WindowChromeOnDesktop, DraggingTheTitleBarMovesTheWindowButNotFromTheSearchBox)
+TEST_F(WindowChromeOnDesktop, PressedCaptionStaysWhileTheButtonIsHeldOffItUntilTheRelease)
 {
-    window_->编辑框1()->show();
+    const struct {
+        SuperBtn* button;
+        const char* pressed;
+        QColor pressedColour;
+        const char* released;
+        QColor releasedColour;
+    } cases[] = {
+        {window_->超级按钮2(), "_", QColor(88, 48, 224), "-", QColor(128, 128, 255)},
+        {window_->超级按钮1(), "＋", QColor(128, 128, 128), "×", QColor(255, 0, 0)},
+    };
+    // Signed in, so that a click would hide the window, not end the program.
+    SignIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.released);
+        const QPoint inside = c.button->rect().center();
+        const QPoint outside(inside.x(), c.button->height() + 30);
+        QTest::mousePress(c.button, Qt::LeftButton, Qt::NoModifier, inside);
+        for (const QPoint& to : {outside, inside, outside}) {
+            // The button holds the mouse: the moves come to it wherever they are.
+            QMouseEvent move(QEvent::MouseMove, to, c.button->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(c.button, &move);
+            EXPECT_EQ(c.button->text(), U(c.pressed));
+            EXPECT_EQ(c.button->BackgroundColour(SuperBtn::Look::MouseOver), c.pressedColour);
+        }
+        // Released off the button: no click, the released look.
+        QTest::mouseRelease(c.button, Qt::LeftButton, Qt::NoModifier, outside);
+        EXPECT_EQ(c.button->text(), U(c.released));
+        EXPECT_EQ(c.button->BackgroundColour(SuperBtn::Look::MouseOver), c.releasedColour);
+        QApplication::processEvents();
+        EXPECT_FALSE(Hidden());
+    }
+}
+
+TEST_F(WindowChromeOnDesktop, OnlyTheTitleBarTheAvatarAndTheProductAndSellerLabelsDragTheWindow)
+{
+    for (QWidget* control :
+         {static_cast<QWidget*>(window_->编辑框1()), static_cast<QWidget*>(window_->标签3()),
+          static_cast<QWidget*>(window_->超级按钮3()), static_cast<QWidget*>(window_->画板1())}) {
+        control->show();
+    }
     const struct {
         QWidget* control;
         bool moves;
     } cases[] = {
         {window_->图片框1(), true}, {window_->标签2(), true},    {window_->标签1(), true},
         {window_->外形框1(), true}, {window_->编辑框1(), false}, {window_->超级按钮3(), false},
+        {window_->标签3(), false},  {window_->画板1(), false},
     };
     for (const auto& c : cases) {
         const QPoint before = window_->pos();

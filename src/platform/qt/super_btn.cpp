@@ -1,5 +1,6 @@
 #include "platform/qt/super_btn.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace platform::qt {
@@ -63,6 +64,18 @@ void SuperBtn::paintEvent(QPaintEvent*)
     painter.setPen(colours.text);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+void SuperBtn::mousePressEvent(QMouseEvent* event)
+{
+    QPushButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) emit LeftButtonPressed();
+}
+
+void SuperBtn::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) emit LeftButtonReleased();
+    QPushButton::mouseReleaseEvent(event);
 }
 
 void SuperBtn::enterEvent(QEnterEvent* event)

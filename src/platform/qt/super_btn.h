@@ -3,6 +3,11 @@
 // a background colour for each of three looks. The mouse-over look wins
 // while the mouse is over the button; otherwise the input-focus look while
 // the button holds the focus; otherwise the normal look.
+//
+// The left button's press and release are reported as the mouse gives them:
+// the button holds the mouse from the press to the release, so the release
+// comes wherever the mouse is by then, and leaving the button while it is
+// held releases nothing (unlike QAbstractButton's pressed and released).
 #include <QColor>
 #include <QPushButton>
 
@@ -32,8 +37,15 @@ public:
     // The default caption font: bold, 21 pixels high, the system's face.
     static QFont CaptionFont();
 
+signals:
+    void LeftButtonPressed();
+    // Before the click that the same release may make.
+    void LeftButtonReleased();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -17,19 +17,30 @@ namespace {
 using platform::qt::SuperBtn;
 
 // Pressing shows `pressed` on the mouse-over background `pressedColour`;
-// releasing shows `released` on `releasedColour`. The mouse-over look keeps
-// the released colour afterwards.
+// releasing shows `released` on `releasedColour`. The pressed look stays
+// while the button is held, even with the mouse off it, until the release.
+// The mouse-over look keeps the released colour afterwards.
 void SetPressLooks(SuperBtn* button, const QString& pressed, const QColor& pressedColour,
                    const QString& released, const QColor& releasedColour)
 {
-    QObject::connect(button, &QPushButton::pressed, button, [=] {
+    QObject::connect(button, &SuperBtn::LeftButtonPressed, button, [=] {
         button->setText(pressed);
         button->SetBackgroundColour(SuperBtn::Look::MouseOver, pressedColour);
     });
-    QObject::connect(button, &QPushButton::released, button, [=] {
+    QObject::connect(button, &SuperBtn::LeftButtonReleased, button, [=] {
         button->setText(released);
         button->SetBackgroundColour(SuperBtn::Look::MouseOver, releasedColour);
     });
+}
+
+// A press that a child of the title bar left unhandled comes on to the
+// title bar: only one on the title bar's own free area is the title bar's.
+// (Presses on the drag labels and the picture have started their drag on
+// the way.)
+bool PressedOnItself(QObject* watched, const QMouseEvent* press)
+{
+    const auto* control = qobject_cast<const QWidget*>(watched);
+    return control != nullptr && control->childAt(press->position().toPoint()) == nullptr;
 }
 
 }  // namespace
@@ -70,7 +81,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::LeftButton) DragWindow(press->globalPosition().toPoint());
+        if (press->button() == Qt::LeftButton && PressedOnItself(watched, press))
+            DragWindow(press->globalPosition().toPoint());
         break;
     }
     case QEvent::MouseMove:
