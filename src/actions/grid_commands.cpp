@@ -74,6 +74,10 @@ void FindOrder()
     const int rowCount = 高级表格1->RowCount();
     for (int row = 1; row < rowCount; ++row) {
         if (高级表格1->Cell(row, 0) == 编辑框1->GetText()) {
+            // Selected as the context menu selects a row, so that the row is
+            // seen (and told to assistive technology) while the focus stays
+            // in the search box.
+            高级表格1->SelectCells(row, 0, kLastSelectedColumn);
             高级表格1->SetCurrentCell(row, 0);
             return;
         }

@@ -28,9 +28,11 @@ void OnContextMenuTimer();
 void CopyOrderNumber();
 void CopyBuyerName();
 
-// Double-click: the send command, when there is a current row.
+// A left double-click anywhere on the grid: the send command, when there is
+// a current row.
 void OnGridDoubleClick();
 
 // The order search: the first data row whose column 0 equals the text of
-// 编辑框1 exactly becomes current (column 0); no match changes nothing.
+// 编辑框1 exactly becomes current (column 0) with its columns 0 to 4
+// selected; no match changes nothing.
 void FindOrder();

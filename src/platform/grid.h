@@ -18,7 +18,8 @@ class Grid : public GridStore, public Control {
 public:
     explicit Grid(int columnCount = 7) : GridStore(columnCount) {}
 
-    // A double-click on a cell, after the click has made that cell current.
+    // A double-click of the left button anywhere on the grid, after its
+    // first click has moved the current cell as a click does.
     std::function<void()> OnDoubleClick;
     // The right mouse button released over the grid, after the press has
     // moved the current cell (a cell: that cell; the title row: row 1 of the

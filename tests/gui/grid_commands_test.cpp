@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -142,13 +146,13 @@ protected:
 
     // A double-click as the window system delivers it: press and release,
     // then the second press as a double-click, and its release.
-    void DoubleClick(const QPoint& place)
+    static void DoubleClickOn(QWidget* widget, const QPoint& place, Qt::MouseButton button)
     {
-        QWidget* viewport = View()->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, place);
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, place);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, place);
+        QTest::mouseClick(widget, button, {}, place);
+        QTest::mouseDClick(widget, button, {}, place);
+        QTest::mouseRelease(widget, button, {}, place);
     }
+    void DoubleClick(const QPoint& place) { DoubleClickOn(View()->viewport(), place, Qt::LeftButton); }
 
     void RightClick(const QPoint& place)
     {
@@ -319,6 +323,73 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchMakesTheFirstExactMatchCurrentByButt
     }
 }
 
+// The colour the grid paints at the top left corner of a cell, as #rrggbb.
+std::string PaintedColourOf(QTableView* view, const QModelIndex& index)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    const QPoint corner = view->visualRect(index).topLeft() + QPoint(2, 2);
+    return QColor(image.pixel(corner * image.devicePixelRatio())).name().toStdString();
+}
+
+// The cells an assistive technology reads as selected, as (grid row, column), sorted.
+std::vector<std::pair<int, int>> CellsAnnouncedSelected(QTableView* view)
+{
+    std::vector<std::pair<int, int>> cells;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    if (table == nullptr || table->tableInterface() == nullptr) return cells;
+    for (QAccessibleInterface* cell : table->tableInterface()->selectedCells()) {
+        QAccessibleTableCellInterface* place = cell->tableCellInterface();
+        if (place == nullptr || !cell->state().selected) continue;
+        cells.emplace_back(place->rowIndex() + 1, place->columnIndex());
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+TEST_F(GridCommandsOnMainWindow, OrderSearchSelectsTheFoundRowVisiblyWhileTheFocusStaysInTheSearchBox)
+{
+    const struct {
+        const char* how;
+        std::function<void(MainWindow&)> search;
+    } triggers[] = {
+        {"查找订单 clicked", [](MainWindow& w) { QTest::mouseClick(w.超级按钮3(), Qt::LeftButton); }},
+        {"Enter pressed", [](MainWindow& w) { QTest::keyClick(w.编辑框1(), Qt::Key_Return); }},
+    };
+    window_->activateWindow();
+    for (const auto& trigger : triggers) {
+        SCOPED_TRACE(trigger.how);
+        // Row 4 was clicked before: its cell is the one selected.
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CentreOf(4, 1));
+        ASSERT_EQ(高级表格1->SelectedCells().row, 4);
+        window_->编辑框1()->setFocus();
+        TypeSearch("1004");
+
+        trigger.search(*window_);
+        QApplication::processEvents();
+
+        const platform::GridStore::Selection selected = 高级表格1->SelectedCells();
+        EXPECT_EQ(selected.row, 7);
+        EXPECT_EQ(selected.firstColumn, 0);
+        EXPECT_EQ(selected.lastColumn, 4);
+        const std::vector<std::pair<int, int>> row7 = {{7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}};
+        EXPECT_EQ(CellsShownSelected(View()->selectionModel()), row7);
+        EXPECT_EQ(CellsAnnouncedSelected(View()), row7);
+
+        // The focus stays where the seller typed; the found row is painted
+        // in the selection's colour all the same, the row clicked before no
+        // longer.
+        EXPECT_FALSE(View()->hasFocus());
+        const std::string highlight =
+            View()->palette().color(QPalette::Active, QPalette::Highlight).name().toStdString();
+        for (int column = 0; column <= 4; ++column) {
+            if (View()->isColumnHidden(column)) continue;
+            EXPECT_EQ(PaintedColourOf(View(), IndexOf(7, column)), highlight) << "column " << column;
+        }
+        EXPECT_NE(PaintedColourOf(View(), IndexOf(7, 5)), highlight);
+        EXPECT_NE(PaintedColourOf(View(), IndexOf(4, 1)), highlight);
+    }
+}
+
 TEST_F(GridCommandsOnMainWindow, OrderSearchScrollsTheFoundRowIntoView)
 {
     for (int i = kDataRows + 1; i <= 100; ++i) {
@@ -395,6 +466,44 @@ TEST_F(GridCommandsOnMainWindow, DoubleClickOnAContinuationRowSendsItsOwnParcelF
     EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8("买家：买家丙 的快递信息已经复制，可粘贴并发送信息给买家。"));
 }
 
+TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridSendsTheCurrentRow)
+{
+    // Row 4: order 1003 of 买家丙.
+    const Text row4Summary =
+        GbkFromUtf8("订单编号：1003，快递单号：韵达快递 YD1004，最后状态：2024-05-02 11:00:00,派送中");
+    const Text sentinel = "clipboard before the double-click";
+    QHeaderView* titles = View()->horizontalHeader();
+    const QPoint title(titles->sectionViewportPosition(3) + titles->sectionSize(3) / 2, titles->height() / 2);
+    const struct {
+        const char* what;
+        std::function<void()> doubleClick;
+        bool sends;
+    } cases[] = {
+        {"left, below the rows", [this] { DoubleClick(BelowTheRows()); }, true},
+        {"left, on the title row", [&] { DoubleClickOn(titles->viewport(), title, Qt::LeftButton); }, true},
+        {"left, on a cell of the current row", [this] { DoubleClick(CentreOf(4, 5)); }, true},
+        {"middle, on a cell of the current row",
+         [this] { DoubleClickOn(View()->viewport(), CentreOf(4, 5), Qt::MiddleButton); }, false},
+        {"middle, below the rows",
+         [this] { DoubleClickOn(View()->viewport(), BelowTheRows(), Qt::MiddleButton); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        高级表格1->SetCurrentCell(4, 6);
+        ASSERT_TRUE(platform::SetClipboardText(sentinel));
+        状态条1->SetPartText(1, "status before the double-click");
+
+        c.doubleClick();
+        QApplication::processEvents();
+
+        EXPECT_EQ(高级表格1->CurrentRow(), 4);
+        EXPECT_EQ(platform::ClipboardText(), c.sends ? row4Summary : sentinel);
+        EXPECT_EQ(状态条1->PartText(1),
+                  c.sends ? GbkFromUtf8("买家：买家丙 的快递信息已经复制，可粘贴并发送信息给买家。")
+                          : Text("status before the double-click"));
+    }
+}
+
 TEST_F(GridCommandsOnMainWindow, DarkBackgroundsGetWhiteTextAndLightOnesKeepTheirs)
 {
     const struct {
@@ -413,7 +522,7 @@ TEST_F(GridCommandsOnMainWindow, DarkBackgroundsGetWhiteTextAndLightOnesKeepThei
             if (c.white) {
                 EXPECT_EQ(foreground.value<QBrush>(), QBrush(Qt::white)) << "column " << column;
             } else {
-                EXPECT_FALSE(foreground.isValid()) << "column " << column;
+                EXPECT_EQ(foreground.value<QBrush>(), QBrush(Qt::black)) << "column " << column;
             }
         }
         // The row next to it was never coloured.
@@ -541,7 +650,8 @@ TEST_F(LogisticsInfoWindowOnMainWindow, WindowHasItsCaptionPlaceAndControls)
 {
     高级表格1->SetCurrentCell(3, 0);
     LogisticsInfoWindow window(window_.get());
-
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.windowTitle(), U("物流信息"));
     EXPECT_EQ(window.parentWidget(), window_.get());
     EXPECT_TRUE(window.isModal());

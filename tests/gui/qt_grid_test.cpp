@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -206,6 +208,71 @@ TEST_F(GridView, ClicksMakeTheClickedCellCurrentInTheStore)
     QTest::mouseClick(view->viewport(), Qt::RightButton, {},
                       QPoint(10, view->visualRect(Index(5, 0)).bottom() + 20));
     EXPECT_EQ(store.CurrentRow(), 1);
+}
+
+TEST_F(GridView, OnlyALeftDoubleClickAnywhereOnTheGridRunsItsDoubleClick)
+{
+    int runs = 0;
+    view->OnDoubleClick = [&runs] { ++runs; };
+    QHeaderView* header = view->horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(3) + 5, header->height() / 2);
+    const QPoint cell = view->visualRect(Index(2, 3)).center();
+    const QPoint belowTheRows(10, view->visualRect(Index(5, 0)).bottom() + 20);
+    const struct {
+        const char* what;
+        QWidget* widget;
+        QPoint place;
+        Qt::MouseButton button;
+        int runs;
+    } cases[] = {
+        {"left, on a cell", view->viewport(), cell, Qt::LeftButton, 1},
+        {"left, below the rows", view->viewport(), belowTheRows, Qt::LeftButton, 1},
+        {"left, on the title row", header->viewport(), title, Qt::LeftButton, 1},
+        {"middle, on a cell", view->viewport(), cell, Qt::MiddleButton, 0},
+        {"right, on a cell", view->viewport(), cell, Qt::RightButton, 0},
+        {"middle, below the rows", view->viewport(), belowTheRows, Qt::MiddleButton, 0},
+        {"middle, on the title row", header->viewport(), title, Qt::MiddleButton, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runs = 0;
+        QTest::mouseClick(c.widget, c.button, {}, c.place);
+        QTest::mouseDClick(c.widget, c.button, {}, c.place);
+        QTest::mouseRelease(c.widget, c.button, {}, c.place);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST_F(GridView, SelectionIsPaintedInItsActiveColoursWhileTheFocusIsElsewhere)
+{
+    // A desktop theme whose inactive selection hardly differs from the cells.
+    QPalette themed = view->palette();
+    themed.setColor(QPalette::Inactive, QPalette::Highlight, QColor(250, 250, 250));
+    themed.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(0, 0, 0));
+    view->setPalette(themed);
+    const QColor selection = themed.color(QPalette::Active, QPalette::Highlight);
+    ASSERT_NE(selection, QColor(250, 250, 250));
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    elsewhere.setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(view->hasFocus());
+
+    store.SelectCells(2, 0, 4);
+    store.SetCurrentCell(2, 0);
+
+    const QImage image = view->viewport()->grab().toImage();
+    const auto painted = [&](int row, int column) {
+        const QPoint corner = view->visualRect(Index(row, column)).topLeft() + QPoint(2, 2);
+        return QColor(image.pixel(corner * image.devicePixelRatio())).name().toStdString();
+    };
+    for (int column = 0; column <= 4; ++column) {
+        if (!view->isColumnHidden(column))
+            EXPECT_EQ(painted(2, column), selection.name().toStdString()) << column;
+    }
+    EXPECT_NE(painted(2, 5), selection.name().toStdString());
+    EXPECT_NE(painted(3, 1), selection.name().toStdString());
 }
 
 }  // namespace

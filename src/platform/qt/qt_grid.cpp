@@ -7,8 +7,10 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include "platform/grid_store.h"
@@ -147,7 +149,6 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
     titles->viewport()->installEventFilter(this);
 
     new GridViewBinder(this, model_);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this] { RunHandler(OnDoubleClick); });
 }
 
 // The model listens to the store, which goes before the view's children:
@@ -165,9 +166,27 @@ void QtGrid::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) RunHandler(OnRightButtonUp);
 }
 
+// Without the focus Qt paints the selection in the palette's inactive
+// colours, which a desktop's theme may make hardly differ from the cells':
+// the grid paints it in the active ones, whatever the palette is by then.
+void QtGrid::initViewItemOption(QStyleOptionViewItem* option) const
+{
+    QTableView::initViewItemOption(option);
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+        option->palette.setBrush(QPalette::Inactive, role, option->palette.brush(QPalette::Active, role));
+    }
+}
+
+// Qt's view reports a double-click of any button, and only on a cell.
+void QtGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) RunHandler(OnDoubleClick);
+}
+
 // The title row: a right press makes row 1 current in the clicked column,
-// and the release is the grid's right-button release too. The events go on
-// to the header.
+// the release is the grid's right-button release too, and a left
+// double-click is the grid's double-click. The events go on to the header.
 bool QtGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == horizontalHeader()->viewport()) {
@@ -178,6 +197,8 @@ bool QtGrid::eventFilter(QObject* watched, QEvent* event)
             if (column >= 0) SetCurrentCell(1, column);
         } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
             RunHandler(OnRightButtonUp);
+        } else if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            RunHandler(OnDoubleClick);
         }
     }
     return QTableView::eventFilter(watched, event);

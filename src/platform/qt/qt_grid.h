@@ -9,7 +9,14 @@
 // Mouse: a left or right click on a cell makes it current; a right click on
 // the title row makes row 1 current in the clicked column; a right click
 // elsewhere leaves the current cell. Releasing the right button then runs
-// OnRightButtonUp, a double-click on a cell runs OnDoubleClick.
+// OnRightButtonUp; a double-click of the left button anywhere on the grid
+// (cells, title row, the free area below the rows) runs OnDoubleClick, a
+// double-click of another button nothing.
+//
+// The selection stays visible, in the same colours, while the focus is
+// elsewhere (the order search box): a row chosen from outside the grid is
+// seen, and the view's selection and current cell moves are what Qt tells
+// assistive technology.
 #include <QTableView>
 
 #include "platform/grid.h"
@@ -30,6 +37,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
