@@ -25,8 +25,9 @@ public:
     Text ClipboardText() override;
     // A call may come from any thread: the sound is played from the
     // user-interface thread, once, by a player made for it and removed when
-    // it ends. A missing file plays nothing, and so does every file on a
-    // machine without an audio output.
+    // it ends. A bare file name is the alert sound, taken from the first of
+    // its places that holds it (alert_sound.h). A missing file plays
+    // nothing, and so does every file on a machine without an audio output.
     void PlaySoundFile(const Text& path) override;
     bool TopLevelWindowExists(const Text& windowClass, const Text& title) override;
     // Catches the store up with the browser pane whose profile the cookie

@@ -3,12 +3,14 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMetaObject>
 #include <QUrl>
 
+#include "platform/alert_sound.h"
 #include "platform/qt/qt_text.h"
 
 namespace platform::qt {
@@ -35,6 +37,18 @@ void PlayOnUiThread(const QString& path)
     player->play();
 }
 
+// The file to play for `path`, as an absolute name; empty for none. A bare
+// file name is an alert sound, found in its places in turn.
+QString FileToPlay(const Text& path)
+{
+    if (path.find('/') == Text::npos) {
+        const FilePath found = AlertSoundPath(path);
+        if (found.empty()) return QString();
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(found))).absoluteFilePath();
+    }
+    return QFileInfo(QStringFromGbk(path)).absoluteFilePath();
+}
+
 }  // namespace
 
 // Resolved against the working directory of the moment of the call.
@@ -42,7 +56,8 @@ void QtDesktop::PlaySoundFile(const Text& path)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (application == nullptr || path.empty()) return;
-    const QString absolute = QFileInfo(QStringFromGbk(path)).absoluteFilePath();
+    const QString absolute = FileToPlay(path);
+    if (absolute.isEmpty()) return;
     QMetaObject::invokeMethod(
         application, [absolute] { PlayOnUiThread(absolute); }, Qt::QueuedConnection);
 }
