@@ -6,13 +6,16 @@
 int codeDiscoveryAttempts = 5;
 int codeDiscoveryWaitMs = 2000;
 
-platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber)
+platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber, bool& answered)
 {
-    platform::Text numbers = FetchLogisticsNumbers(orderNumber);
+    bool thisAsk = false;
+    platform::Text numbers = FetchLogisticsNumbers(orderNumber, thisAsk);
+    answered = thisAsk;
     platform::ProcessPendingMessages();
     for (int attempt = 1; numbers.empty() && attempt < codeDiscoveryAttempts; ++attempt) {
         platform::WaitWhileProcessing(codeDiscoveryWaitMs);
-        numbers = FetchLogisticsNumbers(orderNumber);
+        numbers = FetchLogisticsNumbers(orderNumber, thisAsk);
+        answered = answered || thisAsk;
         platform::ProcessPendingMessages();
     }
     return numbers;

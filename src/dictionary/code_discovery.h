@@ -13,4 +13,6 @@ extern int codeDiscoveryWaitMs;
 // codeDiscoveryAttempts times (at least once), with pending window messages
 // handled after every ask. Gives its last answer: the numbers joined by ";",
 // "该订单已关闭", or empty text when every ask came back empty.
-platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber);
+// `answered` tells whether any ask reached the marketplace (a reply that
+// arrived whole).
+platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber, bool& answered);

@@ -25,6 +25,12 @@ DORVAN_TEXT(kCodeQueryPrompt, "请输入已经发货的订单编号，不是快�
 DORVAN_TEXT(kSignInToMaintainCodes, "只有登录了才能管理代码信息");
 // Appended to the discovery results when an order yields no logistics number.
 DORVAN_TEXT(kNoLogisticsNumberFound, "未找到该订单的物流编号");
+// Appended to the discovery results when none of its requests reached the
+// marketplace (a failed request is no proof that an order has no number).
+DORVAN_TEXT(kMarketUnreachable, "无法连接市场");
+// Status message while discovery asks the marketplace, and the answer to a
+// second "取代码" click meanwhile.
+DORVAN_TEXT(kDiscoveryRunning, "正在查询…");
 // The mark around the action code of a discovered event line.
 DORVAN_TEXT(kTraceCodeMark, "█");
 

@@ -16,9 +16,9 @@ std::optional<platform::Text> TraceCodeLinesOfReply(const platform::Text& reply)
     return lines;
 }
 
-std::optional<platform::Text> TraceCodeLines(const platform::Text& logisticsNumber)
+std::optional<platform::Text> TraceCodeLines(const platform::Text& logisticsNumber, bool& answered)
 {
-    const platform::Text reply =
-        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
-    return TraceCodeLinesOfReply(reply);
+    const PageReply reply = FetchPageReply(EndpointAddress(EndpointRole::Trace) + logisticsNumber);
+    answered = reply.Arrived();
+    return TraceCodeLinesOfReply(platform::TextOfBytes(reply.body));
 }

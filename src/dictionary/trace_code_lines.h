@@ -11,4 +11,5 @@
 std::optional<platform::Text> TraceCodeLinesOfReply(const platform::Text& reply);
 // Requests the trace of `logisticsNumber` from the trace service (a GET) and
 // gives the lines of its reply as TraceCodeLinesOfReply does.
-std::optional<platform::Text> TraceCodeLines(const platform::Text& logisticsNumber);
+// `answered` tells whether the reply arrived whole.
+std::optional<platform::Text> TraceCodeLines(const platform::Text& logisticsNumber, bool& answered);

@@ -75,8 +75,15 @@ void RaiseUpdateNotice(platform::RowId rowId)
 
 platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
 {
-    const platform::Text reply =
-        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Logistics) + orderNumber));
+    bool answered = false;
+    return FetchLogisticsNumbers(orderNumber, answered);
+}
+
+platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, bool& answered)
+{
+    const PageReply page = FetchPageReply(EndpointAddress(EndpointRole::Logistics) + orderNumber);
+    answered = page.Arrived();
+    const platform::Text reply = platform::TextOfBytes(page.body);
     if (platform::Contains(reply, texts::kOrderClosed)) return texts::kOrderClosed;
     platform::Text numbers;
     for (const auto& match : platform::AllMatches(patterns::kLogisticsNumber, reply)) {

@@ -10,6 +10,9 @@
 // (whose later parcels would be missing) give no page at all (FetchPage),
 // so they too come back empty.
 platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber);
+// The same, telling in `answered` whether the marketplace answered at all:
+// false when the request failed or its reply was cut.
+platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, bool& answered);
 
 // Traces one grid row: carrier and waybill into column 3, status word, time
 // and text of the latest event into columns 4 to 6, the row's colour, and the

@@ -32,6 +32,7 @@
 
 #include "../support/loopback_http_server.h"
 #include "common/program_values.h"
+#include "common/status_message.h"
 #include "dictionary/code_discovery.h"
 #include "dictionary/dictionary_texts.h"
 #include "dictionary/status_dictionary.h"
@@ -40,6 +41,7 @@
 #include "platform/program_dir.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/qt_status_bar.h"
+#include "platform/qt/qt_text.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "shell/ui/main_window.h"
@@ -49,6 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::GbkFromUtf8;
+using platform::qt::QStringFromGbk;
 using platform::Text;
 using testing_support::HttpReply;
 using testing_support::HttpRequestRecord;
@@ -632,6 +635,43 @@ TEST_F(CodeMaintenanceWindowTest, DiscoveryOnAnOrderWithoutNumbersGivesUpWithANo
     EXPECT_EQ(Requests(kTracePath), 0u);
     EXPECT_EQ(PanelText(), U("未找到该订单的物流编号\n"));
     EXPECT_TRUE(PanelInFront());
+}
+
+TEST_F(CodeMaintenanceWindowTest, DiscoveryThatCannotReachTheMarketplaceSaysSoInsteadOfNoNumber)
+{
+    OpenWindow();
+    // A port where nothing listens: every ask fails.
+    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+    ReloadMarketplaceSetting();
+    Discover("2001");
+    EXPECT_EQ(PanelText(), U("无法连接市场\n"));
+    EXPECT_TRUE(PanelInFront());
+}
+
+TEST_F(CodeMaintenanceWindowTest, WhileDiscoveryAsksTheStatusBarSaysSoTheCursorIsBusyAndASecondClickIsRefused)
+{
+    OpenWindow();
+    ASSERT_NE(状态条1, nullptr);
+    ShowStatusMessage(GbkFromUtf8("之前的消息"));
+    codeDiscoveryWaitMs = 400;
+    QString messageMeanwhile, messageAfterSecondClick;
+    bool busyMeanwhile = false;
+    QTimer::singleShot(150, [&] {
+        messageMeanwhile = QStringFromGbk(状态条1->PartText(1));
+        busyMeanwhile = QApplication::overrideCursor() != nullptr &&
+                        QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        ShowStatusMessage(GbkFromUtf8("别的"));
+        Click(window_->按钮2());
+        messageAfterSecondClick = QStringFromGbk(状态条1->PartText(1));
+    });
+    Discover("2002");
+
+    EXPECT_EQ(messageMeanwhile, U("正在查询…"));
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(messageAfterSecondClick, U("正在查询…"));
+    EXPECT_EQ(Requests(kDetailPath), 3u) << "the second click started nothing";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QStringFromGbk(状态条1->PartText(1)), U("之前的消息"));
 }
 
 TEST_F(CodeMaintenanceWindowTest, DiscoveryOnAClosedOrderStopsSilently)

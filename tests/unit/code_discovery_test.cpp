@@ -94,7 +94,9 @@ TEST_F(CodeDiscoveryTest, AsksUntilTheLookupAnswersButNoMoreThanTheSetNumberOfTi
     for (const auto& c : cases) {
         Answer(c.pages);
         const size_t before = Asked();
-        EXPECT_EQ(LogisticsNumbersForDiscovery("1001"), c.numbers) << c.what;
+        bool answered = false;
+        EXPECT_EQ(LogisticsNumbersForDiscovery("1001", answered), c.numbers) << c.what;
+        EXPECT_TRUE(answered) << c.what;
         EXPECT_EQ(Asked() - before, c.asked) << c.what;
     }
 }
@@ -103,14 +105,16 @@ TEST_F(CodeDiscoveryTest, AsksOnceEvenWhenTheNumberOfAttemptsIsBelowOne)
 {
     Answer({PageWithNumbers({})});
     codeDiscoveryAttempts = 0;
-    EXPECT_EQ(LogisticsNumbersForDiscovery("1001"), "");
+    bool answered = false;
+    EXPECT_EQ(LogisticsNumbersForDiscovery("1001", answered), "");
     EXPECT_EQ(Asked(), 1u);
 }
 
 TEST_F(CodeDiscoveryTest, AsksForTheOrderNumberOnTheLogisticsDetailPage)
 {
     Answer({PageWithNumbers({"LP1"})});
-    LogisticsNumbersForDiscovery("20240501");
+    bool answered = false;
+    LogisticsNumbersForDiscovery("20240501", answered);
     const auto requests = server_.RequestsTo(kDetailPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, kDetailPath + "?trade_id=20240501");

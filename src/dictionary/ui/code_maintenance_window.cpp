@@ -1,5 +1,6 @@
 #include "dictionary/ui/code_maintenance_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -11,6 +12,8 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
+#include "common/program_values.h"
+#include "common/status_message.h"
 #include "common/status_words.h"
 #include "common/texts.h"
 #include "dictionary/code_discovery.h"
@@ -230,7 +233,11 @@ void CodeMaintenanceWindow::SaveCodeEntry()
 
 void CodeMaintenanceWindow::DiscoverCodes()
 {
-    if (discovering_) return;
+    if (discovering_) {
+        // Refused, and said so: the first discovery is still asking.
+        ShowStatusMessage(texts::kDiscoveryRunning);
+        return;
+    }
     discovering_ = true;
     QPointer<CodeMaintenanceWindow> self(this);
 
@@ -244,13 +251,43 @@ void CodeMaintenanceWindow::DiscoverCodes()
     if (self) discovering_ = false;
 }
 
+namespace {
+
+// While discovery asks the marketplace: the main window's status bar says so
+// and the cursor is busy; afterwards the cursor comes back, and so does the
+// message that stood before, unless another message has come meanwhile.
+class DiscoveryUnderWay {
+public:
+    DiscoveryUnderWay() : messageBefore_(状态条1 != nullptr ? 状态条1->PartText(1) : platform::Text())
+    {
+        ShowStatusMessage(texts::kDiscoveryRunning);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~DiscoveryUnderWay()
+    {
+        QApplication::restoreOverrideCursor();
+        if (状态条1 != nullptr && 状态条1->PartText(1) == texts::kDiscoveryRunning)
+            ShowStatusMessage(messageBefore_);
+    }
+    DiscoveryUnderWay(const DiscoveryUnderWay&) = delete;
+    DiscoveryUnderWay& operator=(const DiscoveryUnderWay&) = delete;
+
+private:
+    platform::Text messageBefore_;
+};
+
+}  // namespace
+
 void CodeMaintenanceWindow::DiscoverCodesOfOrder(const platform::Text& orderNumber)
 {
     QPointer<CodeMaintenanceWindow> self(this);
-    const platform::Text numbers = LogisticsNumbersForDiscovery(orderNumber);
+    DiscoveryUnderWay underWay;
+    bool answered = false;
+    const platform::Text numbers = LogisticsNumbersForDiscovery(orderNumber, answered);
     if (!self) return;
     if (numbers.empty()) {
-        AppendToCodePanel(texts::kNoLogisticsNumberFound + "\r\n");
+        // Only an answer of the marketplace shows that an order has no number.
+        AppendToCodePanel((answered ? texts::kNoLogisticsNumberFound : texts::kMarketUnreachable) + "\r\n");
         外形框1_->raise();
         return;
     }
@@ -265,7 +302,13 @@ void CodeMaintenanceWindow::DiscoverCodesOfOrder(const platform::Text& orderNumb
 
 void CodeMaintenanceWindow::ShowTraceCodes(const platform::Text& logisticsNumber)
 {
-    const std::optional<platform::Text> lines = TraceCodeLines(logisticsNumber);
+    bool answered = false;
+    const std::optional<platform::Text> lines = TraceCodeLines(logisticsNumber, answered);
+    if (!answered) {
+        AppendToCodePanel(texts::kMarketUnreachable + "\r\n");
+        外形框1_->raise();
+        return;
+    }
     if (!lines) return;
     AppendToCodePanel(*lines);
     外形框1_->raise();
