@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, TitleBarLooks)
     }
 }
 
-TEST_F(MainWindowTest, StatusBarHasTwoPartsAndIsTheProgramsStatusBar)
+TEST_F(MainWindowTest, StatusBarHasThreePartsThatFitTheWindowAndIsTheProgramsStatusBar)
 {
     auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
     ASSERT_NE(statusBar, nullptr);
@@ -182,7 +182,9 @@ TEST_F(MainWindowTest, StatusBarHasTwoPartsAndIsTheProgramsStatusBar)
     EXPECT_EQ(platform::Utf8FromGbk(statusBar->PartText(0)), "当前状态");
     EXPECT_EQ(statusBar->PartText(1), "");
     EXPECT_EQ(statusBar->PartLabel(0)->width(), 60);
-    EXPECT_EQ(statusBar->PartLabel(1)->width(), 1200);
+    EXPECT_EQ(statusBar->PartLabel(1)->width(), 800);
+    EXPECT_EQ(statusBar->PartLabel(2)->width(), 330);
+    EXPECT_LE(statusBar->PartLabel(2)->geometry().right(), window_->width() - 1);
     EXPECT_EQ(statusBar->PartLabel(0)->text(), U("当前状态"));
 }
 

@@ -149,10 +149,27 @@ TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
     EXPECT_TRUE(QTest::qWaitFor(
         [&bar] { return bar.PartLabel(1)->text() == QString::fromUtf8("全部信息已经复制！"); }, 5000));
 
-    bar.SetPartText(2, "beyond");
+    bar.SetPartText(3, "beyond");
     bar.SetPartText(-1, "before");
-    EXPECT_EQ(bar.PartText(2), "");
-    EXPECT_EQ(bar.PartLabel(2), nullptr);
+    EXPECT_EQ(bar.PartText(3), "");
+    EXPECT_EQ(bar.PartLabel(3), nullptr);
+}
+
+TEST(QtStatusBarTest, APartTurnsRedAndBackFromAnyThread)
+{
+    platform::qt::QtStatusBar bar;
+    OnWorkerThread([&bar] {
+        bar.SetPartText(2, Gbk("登录已失效，请重新登录"));
+        bar.SetPartTextRed(2, true);
+    });
+    EXPECT_TRUE(bar.PartTextIsRed(2));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&bar] { return bar.PartLabel(2)->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }, 5000));
+    EXPECT_FALSE(bar.PartTextIsRed(1));
+    bar.SetPartTextRed(2, false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&bar] { return bar.PartLabel(2)->palette().color(QPalette::WindowText) == QColor(Qt::black); }, 5000));
+    EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(2)), "登录已失效，请重新登录");
 }
 
 TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)
