@@ -75,10 +75,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         }
         return QVariant();
     case Qt::ForegroundRole:
-        // White text on the dark status colours (blue, teal, grey, red), so
+        // White text on the dark status colours (blue, teal, grey, red) and
+        // black on the light ones, whatever the desktop's own text colour, so
         // that it stays readable; the backgrounds stay exactly as set.
-        if (const auto colour = store_.Background(row, index.column()); colour && IsDark(QColorOf(*colour))) {
-            return QBrush(Qt::white);
+        if (const auto colour = store_.Background(row, index.column())) {
+            return QBrush(IsDark(QColorOf(*colour)) ? Qt::white : Qt::black);
         }
         return QVariant();
     default: return QVariant();
