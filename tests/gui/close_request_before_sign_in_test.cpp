@@ -1,0 +1,60 @@
+// A close request of the window manager before sign-in (Alt+F4, a task
+// bar's close) ends the program at once, as the close button does: no
+// question is asked and the end-of-program routine runs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/program_values.h"
+#include "platform/messages.h"
+#include "platform/registry.h"
+#include "shell/ui/main_window.h"
+#include "web/endpoints.h"
+#include "window_manager_close.h"
+
+namespace {
+
+void SayEndOfProgram()
+{
+    std::fputs("end-of-program routine ran\n", stderr);
+}
+
+TEST(CloseRequestBeforeSignIn, EndsTheProgramWithoutAQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_TRUE(sellerNick.empty());
+    EXPECT_EXIT(
+        {
+            setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
+            ReloadMarketplaceSetting();
+            platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
+            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            MainWindow window;
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window)) std::_Exit(3);
+            // A question, were one asked, is answered No: the program would
+            // go on, and the process would outlive the statement.
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    std::fputs("a question was asked\n", stderr);
+                    box->button(QMessageBox::No)->click();
+                }
+            });
+            answer.start(20);
+            if (!gui_test::SendWindowManagerClose(&window)) std::_Exit(4);
+            // The request arrives through the window system; the program ends
+            // while these events are handled.
+            QTest::qWait(10000);
+        },
+        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+}
+
+}  // namespace
