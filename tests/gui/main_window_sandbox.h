@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "common/program_values.h"
 #include "platform/registry.h"
+#include "platform/text.h"
 #include "shell/ui/main_window.h"
 #include "web/endpoints.h"
 
@@ -62,5 +64,15 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// Appends a data row to the main window's order grid 高级表格1 with the
+// seven cells given in UTF-8, and gives its row number.
+inline int AppendOrderRow(const char* const (&utf8Cells)[7])
+{
+    const int row = 高级表格1->AppendRow();
+    for (int column = 0; column < 7; ++column)
+        高级表格1->SetCell(row, column, platform::GbkFromUtf8(utf8Cells[column]));
+    return row;
+}
 
 }  // namespace gui_test
