@@ -35,14 +35,15 @@ constexpr int kUsageStatus = 2;
 
 void PrintHelp(std::FILE* stream)
 {
-    std::fputs("用法 Usage: dorvan [--help | --version]\n"
-               "\n"
-               "跟踪淘宝店铺已发货订单的物流信息。\n"
-               "Tracks the parcels of a Taobao shop's shipped orders.\n"
-               "\n"
-               "  --help     显示本说明后退出 / show this help and exit\n"
-               "  --version  显示版本号后退出 / show the version and exit\n",
-               stream);
+    std::fputs(
+        "用法 Usage: dorvan [--help | --version]\n"
+        "\n"
+        "跟踪淘宝店铺已发货订单的物流信息。\n"
+        "Tracks the parcels of a Taobao shop's shipped orders.\n"
+        "\n"
+        "  --help     显示本说明后退出 / show this help and exit\n"
+        "  --version  显示版本号后退出 / show the version and exit\n",
+        stream);
 }
 
 // Answers --help and --version; -1 when the program is to run (no argument).

@@ -76,7 +76,8 @@ bool IsOwnFolder(const FilePath& directory)
 {
     struct stat status {};
     if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
-    return status.st_uid == ::geteuid() && ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return status.st_uid == ::geteuid() &&
+           ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 const FilePath& DecidedProgramDirectory()
@@ -166,7 +167,8 @@ FilePath ChooseProgramDirectory(const FilePath& executableDirectory, const FileP
         }
     } catch (...) {
     }
-    if (::faccessat(AT_FDCWD, executableDirectory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return userDirectory;
+    if (::faccessat(AT_FDCWD, executableDirectory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return userDirectory;
     return executableDirectory;
 }
 
@@ -199,7 +201,8 @@ bool MakePrivateFolder(const FilePath& directory)
         if (::stat(directory.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
         // The folders above first, each made the same way.
         const size_t separator = directory.find_last_of('/');
-        if (separator != FilePath::npos && separator > 0 && !MakePrivateFolder(directory.substr(0, separator)))
+        if (separator != FilePath::npos && separator > 0 &&
+            !MakePrivateFolder(directory.substr(0, separator)))
             return false;
         if (::mkdir(directory.c_str(), 0700) != 0) {
             // Made by someone else meanwhile.

@@ -44,7 +44,8 @@ TEST(CommandLine, OnlyHelpAndVersionAreTakenAndAnythingElseEndsWithStatusTwo)
         const std::filesystem::path log = folder / ("run" + std::to_string(run++) + ".log");
         ChildProcess program;
         // No display: a program that started anyway would fail differently.
-        ASSERT_TRUE(program.Start(DORVAN_BINARY, c.arguments, {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}}, log));
+        ASSERT_TRUE(
+            program.Start(DORVAN_BINARY, c.arguments, {{"DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}}, log));
         const std::optional<int> status = program.WaitForExit(30s);
         ASSERT_TRUE(status.has_value()) << shown << ": still running or crashed";
         EXPECT_EQ(*status, c.status) << shown;

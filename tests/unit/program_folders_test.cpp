@@ -2,8 +2,8 @@
 // user can write, in the user's own folder for the installed copy and for a
 // folder the user cannot write; the sellers' locks in the runtime folder
 // when there is one, else in the user's own folder.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,7 +81,8 @@ bool RunningAsRoot()
 fs::path WritableFolder(const fs::path& folder)
 {
     fs::create_directories(folder);
-    if (RunningAsRoot() && ::chown(folder.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0) ADD_FAILURE() << folder;
+    if (RunningAsRoot() && ::chown(folder.c_str(), kOrdinaryUser, kOrdinaryGroup) != 0)
+        ADD_FAILURE() << folder;
     return folder;
 }
 
@@ -115,11 +116,12 @@ std::vector<std::string> DecideAsOrdinaryUser(const std::vector<FolderCase>& cas
             ::_exit(3);
         std::string answers;
         for (const FolderCase& c : cases) {
-            answers += platform::ChooseProgramDirectory(c.executable.native(), c.installed.native(), c.user.native());
+            answers += platform::ChooseProgramDirectory(c.executable.native(), c.installed.native(),
+                                                        c.user.native());
             answers += '\n';
         }
-        const bool written = ::write(channel[1], answers.data(), answers.size()) ==
-                             static_cast<ssize_t>(answers.size());
+        const bool written =
+            ::write(channel[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
         ::_exit(written ? 0 : 4);
     }
     ::close(channel[1]);
@@ -155,7 +157,8 @@ TEST(ProgramFolders, TheInstalledCopyAndUnwritableFoldersUseTheUsersFolder)
     };
     const std::vector<std::string> chosen = DecideAsOrdinaryUser(cases);
     ASSERT_EQ(chosen.size(), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(chosen[i], cases[i].expected.native()) << cases[i].what;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(chosen[i], cases[i].expected.native()) << cases[i].what;
     // Nothing is made by the decision.
     EXPECT_FALSE(fs::exists(scratch / "home"));
 }
@@ -190,7 +193,8 @@ TEST(ProgramFolders, LocksGoToTheRuntimeFolderWhenThereIsOneElseToTheUsersFolder
         {"a file in the place of the lock folder", occupied, user},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::ChooseLockDirectory(c.runtime.native(), user.native()), c.expected.native()) << c.what;
+        EXPECT_EQ(platform::ChooseLockDirectory(c.runtime.native(), user.native()), c.expected.native())
+            << c.what;
     }
     EXPECT_EQ(ModeOf(runtime / "dorvan"), 0700u);
 }

@@ -1,0 +1,136 @@
+// Where the real program keeps its files when nothing points them
+// elsewhere: a copy in a folder the user can write (a build, an unpacked
+// folder) keeps Config.ini and the seller's database beside itself, while
+// the seller's lock is in the user's one lock place, so that a copy in
+// another folder cannot work for a seller the first copy works for.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "e2e_support.h"
+#include "e2e_texts.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the program's executable in a folder of its own, started with
+// one user's environment (shared by every copy of the test) and without
+// DORVAN_PROGRAM_DIR.
+class FolderCopy {
+public:
+    bool Start(const std::string& marketBase, const TempFolder& folder, const std::string& name)
+    {
+        directory_ = folder / name;
+        fs::create_directories(directory_);
+        fs::copy_file(DORVAN_BINARY, directory_ / "dorvan", fs::copy_options::overwrite_existing);
+        const fs::path home = folder / "home";
+        const fs::path runtime = home / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        dumpFile_ = folder / (name + "-state.json");
+        logFile_ = folder / (name + ".log");
+        const std::map<std::string, std::string> environment = {
+            {"DORVAN_MARKETPLACE", marketBase},
+            {"DORVAN_PROGRAM_DIR", ""},
+            {"DORVAN_STATE_DUMP", dumpFile_.string()},
+            {"DORVAN_COOKIE_FILE", (folder / (name + "-cookies.txt")).string()},
+            {"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / ".config").string()},
+            {"XDG_DATA_HOME", (home / ".local/share").string()},
+            {"XDG_CACHE_HOME", (home / ".cache").string()},
+            {"XDG_RUNTIME_DIR", runtime.string()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"},
+        };
+        return process_.Start((directory_ / "dorvan").string(), {}, environment, logFile_);
+    }
+
+    QJsonObject State() const
+    {
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(Read(dumpFile_)));
+        return document.isObject() ? document.object() : QJsonObject();
+    }
+
+    bool WaitForState(const std::function<bool(const QJsonObject&)>& condition,
+                      QJsonObject* last = nullptr) const
+    {
+        QJsonObject state;
+        const bool met = WaitUntil(
+            [&] {
+                state = State();
+                return !state.isEmpty() && condition(state);
+            },
+            kSignInTimeout);
+        if (last != nullptr) *last = state;
+        return met;
+    }
+
+    // A command for the state dump ("close-dialog").
+    void Command(const std::string& command) const
+    {
+        std::ofstream(dumpFile_.string() + ".command.tmp") << command << "\n";
+        fs::rename(dumpFile_.string() + ".command.tmp", dumpFile_.string() + ".command");
+    }
+
+    const fs::path& Directory() const { return directory_; }
+    ChildProcess& Process() { return process_; }
+    std::string Log() const { return Read(logFile_); }
+
+private:
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ChildProcess process_;
+    fs::path directory_, dumpFile_, logFile_;
+};
+
+TEST(ProgramFolders, ACopyInAnotherFolderCannotWorkForTheSellerAnotherCopyWorksFor)
+{
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    TempFolder folder;
+    DemoMarket market;
+    ASSERT_TRUE(market.Start({"--orders", "6", "--seed", "4", "--auto-sign-in"}, folder));
+    const std::string seller = market.ControlJson("state")["seller"].toString().toStdString();
+    ASSERT_FALSE(seller.empty());
+
+    FolderCopy build;
+    ASSERT_TRUE(build.Start(market.Base(), folder, "build"));
+    ASSERT_TRUE(build.WaitForState([](const QJsonObject& s) {
+        return s["timer1Interval"].toInt() == kRefreshIntervalMs;
+    })) << build.Log();
+    // The copy's own folder holds its files, as it always did; the lock is
+    // in the lock place.
+    EXPECT_EQ(fs::file_size(build.Directory() / "Config.ini"), 633u);
+    EXPECT_TRUE(fs::is_regular_file(build.Directory() / (seller + ".DB")));
+    EXPECT_TRUE(fs::is_regular_file(folder / "home/runtime/dorvan" / (seller + ".DB.lock")));
+    EXPECT_FALSE(fs::exists(build.Directory() / (seller + ".DB.lock")));
+    EXPECT_FALSE(fs::exists(folder / "home/.local/share/dorvan" / (seller + ".DB")));
+
+    FolderCopy other;
+    ASSERT_TRUE(other.Start(market.Base(), folder, "other"));
+    QJsonObject state;
+    ASSERT_TRUE(other.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); }, &state))
+        << other.Log();
+    EXPECT_EQ(state["modal"].toObject()["title"].toString(), kCannotSignInTwice);
+    EXPECT_EQ(state["modal"].toObject()["text"].toString(), kAlreadySignedIn);
+    EXPECT_FALSE(fs::exists(other.Directory() / (seller + ".DB")));
+    other.Command("close-dialog");
+    const std::optional<int> exitCode = other.Process().WaitForExit(kStartTimeout);
+    ASSERT_TRUE(exitCode.has_value()) << other.Log();
+    EXPECT_EQ(*exitCode, 0);
+    EXPECT_TRUE(build.Process().Running());
+}
+
+}  // namespace
+}  // namespace e2e
