@@ -22,6 +22,8 @@ DORVAN_TEXT(kBuyerMessageCopiedHint, " 的快递信息已经复制，可粘贴�
 DORVAN_TEXT(kAlreadyCopiedSuffix, " 已复制！");
 DORVAN_TEXT(kBuyerNameCopiedLabel, "买家名称：");
 DORVAN_TEXT(kAllTraceInfoCopied, "全部信息已经复制！");
+// The order search found no row: "未找到订单：" + the number searched for.
+DORVAN_TEXT(kOrderNotFoundLabel, "未找到订单：");
 
 // The logistics detail window.
 DORVAN_TEXT(kLogisticsInfoCaption, "物流信息");

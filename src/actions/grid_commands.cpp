@@ -71,9 +71,12 @@ void OnGridDoubleClick()
 void FindOrder()
 {
     if (高级表格1 == nullptr || 编辑框1 == nullptr) return;
+    // A pasted number often brings spaces or tabs along; the comparison
+    // itself is exact.
+    const platform::Text number(platform::TrimBlanks(编辑框1->GetText(), " \t"));
     const int rowCount = 高级表格1->RowCount();
     for (int row = 1; row < rowCount; ++row) {
-        if (高级表格1->Cell(row, 0) == 编辑框1->GetText()) {
+        if (高级表格1->Cell(row, 0) == number) {
             // Selected as the context menu selects a row, so that the row is
             // seen (and told to assistive technology) while the focus stays
             // in the search box.
@@ -82,4 +85,6 @@ void FindOrder()
             return;
         }
     }
+    // An empty box asks for no order: nothing to answer.
+    if (!number.empty()) ShowStatusMessage(texts::kOrderNotFoundLabel + number);
 }

@@ -33,6 +33,8 @@ void CopyBuyerName();
 void OnGridDoubleClick();
 
 // The order search: the first data row whose column 0 equals the text of
-// 编辑框1 exactly becomes current (column 0) with its columns 0 to 4
-// selected; no match changes nothing.
+// 编辑框1, without the spaces and tabs at its ends, exactly becomes current
+// (column 0) with its columns 0 to 4 selected. No match leaves the grid as
+// it was and says "未找到订单：" and the number in the status bar (an empty
+// box, nothing).
 void FindOrder();

@@ -298,9 +298,8 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchMakesTheFirstExactMatchCurrentByButt
         int row;  // the current row afterwards
         int column;
     } cases[] = {
-        {"1002", 3, 0},  {"1004", 7, 0}, {"1005", 8, 0},  // also on row 10: the upper row
-        {"1002 ", 4, 6},  // a trailing space: no match, the current cell stays
-        {"100", 4, 6},    // the start of a number is no match
+        {"1002", 3, 0}, {"1004", 7, 0}, {"1005", 8, 0},  // also on row 10: the upper row
+        {"100", 4, 6},  // the start of a number is no match
         {"", 4, 6},
     };
     const struct {
@@ -319,6 +318,49 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchMakesTheFirstExactMatchCurrentByButt
             EXPECT_EQ(高级表格1->CurrentRow(), c.row);
             EXPECT_EQ(高级表格1->CurrentColumn(), c.column);
             EXPECT_EQ(View()->selectionModel()->currentIndex(), IndexOf(c.row, c.column));
+        }
+    }
+}
+
+TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksAroundTheNumberAndSaysWhenNoOrderMatches)
+{
+    const Text before = "status before the search";
+    const struct {
+        const char* typed;  // as pasted into the box
+        int row;            // the current row afterwards; 4: unchanged
+        const char* message;
+    } cases[] = {
+        {" 1002", 3, nullptr},
+        {"1002 ", 3, nullptr},
+        {"1002\t", 3, nullptr},
+        {"\t 1004 \t", 7, nullptr},
+        {"  1005\t", 8, nullptr},
+        {"100", 4, "未找到订单：100"},
+        {" \t9999\t ", 4, "未找到订单：9999"},
+        {"10 02", 4, "未找到订单：10 02"},  // the comparison stays exact inside
+        {"\t", 4, nullptr},                // an empty box: no order asked for
+        {"", 4, nullptr},
+    };
+    const struct {
+        const char* how;
+        std::function<void(MainWindow&)> search;
+    } triggers[] = {
+        {"查找订单 clicked", [](MainWindow& w) { QTest::mouseClick(w.超级按钮3(), Qt::LeftButton); }},
+        {"Enter pressed", [](MainWindow& w) { QTest::keyClick(w.编辑框1(), Qt::Key_Return); }},
+    };
+    for (const auto& trigger : triggers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(trigger.how) + " for \"" + c.typed + "\"");
+            高级表格1->SetCurrentCell(4, 6);
+            状态条1->SetPartText(1, before);
+            window_->编辑框1()->setText(QString::fromUtf8(c.typed));
+
+            trigger.search(*window_);
+
+            EXPECT_EQ(高级表格1->CurrentRow(), c.row);
+            EXPECT_EQ(高级表格1->CurrentColumn(), c.row == 4 ? 6 : 0);
+            EXPECT_EQ(状态条1->PartText(1), c.message != nullptr ? GbkFromUtf8(c.message) : before);
+            EXPECT_EQ(状态条1->PartText(0), GbkFromUtf8("当前状态"));
         }
     }
 }
