@@ -1,12 +1,20 @@
 // The message box and the input box on Qt's standard dialogs. Both always
-// run on the user-interface thread; a caller on another thread waits.
+// run on the user-interface thread; a caller on another thread waits. Both
+// open centred over their owner when it is on the screen, else centred on
+// the screen.
 #include "platform/dialogs.h"
 #include "platform/qt/qt_desktop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <utility>
 
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/qt_text.h"
@@ -38,6 +46,59 @@ bool HaveWidgets()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
+
+// Moves `dialog`, sized and about to be shown, to the middle of its owner's
+// window when that is on the screen, else to the middle of the screen, kept
+// within the screen's free area. Left to itself Qt may leave the placing to
+// the window manager, which puts it at the screen's corner, and centres
+// over a hidden owner wherever that was last.
+void Centre(QWidget* dialog, QWidget* owner)
+{
+    QRect over;
+    QScreen* screen = nullptr;
+    if (owner != nullptr) {
+        QWidget* window = owner->window();
+        if (window->isVisible() && !window->isMinimized()) {
+            over = window->frameGeometry();
+            screen = window->screen();
+        }
+    }
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect free = screen->availableGeometry();
+    if (over.isEmpty()) over = free;
+    QRect placed(QPoint(0, 0), dialog->size());
+    placed.moveCenter(over.center());
+    // A box larger than the owner stays on the screen.
+    if (placed.right() > free.right()) placed.moveRight(free.right());
+    if (placed.bottom() > free.bottom()) placed.moveBottom(free.bottom());
+    if (placed.left() < free.left()) placed.moveLeft(free.left());
+    if (placed.top() < free.top()) placed.moveTop(free.top());
+    dialog->move(placed.topLeft());
+}
+
+// A standard dialog placed by Centre once its size is final: the message
+// box fixes its size as it is shown, so the place is taken after the
+// dialog's own handling of the show, before it reaches the screen.
+template <typename Dialog>
+class CentredDialog : public Dialog {
+public:
+    template <typename... Arguments>
+    explicit CentredDialog(QWidget* owner, Arguments&&... arguments)
+        : Dialog(std::forward<Arguments>(arguments)..., owner), owner_(owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Dialog::showEvent(event);
+        if (!event->spontaneous()) Centre(this, owner_.data());
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
 
 QMessageBox::Icon IconOfFlags(unsigned flags)
 {
@@ -91,8 +152,8 @@ int QtDesktop::ShowMessageBox(const Text& text, const Text& title, unsigned wind
     int answer = WindowsAnswerOf(set.escape, QMessageBox::Ok);
     if (!HaveWidgets()) return answer;
     RunOnUiThreadAndWait([&] {
-        QMessageBox box(IconOfFlags(windowsFlags), QStringFromGbk(title), QStringFromGbk(text), set.buttons,
-                        DialogOwner());
+        CentredDialog<QMessageBox> box(DialogOwner(), IconOfFlags(windowsFlags), QStringFromGbk(title),
+                                       QStringFromGbk(text), set.buttons);
         box.setEscapeButton(set.escape);
         // Task-modal or not, the box blocks every window of the program.
         box.setWindowModality(Qt::ApplicationModal);
@@ -108,7 +169,7 @@ bool QtDesktop::ShowInputBox(const Text& title, const Text& prompt, Text& inOut)
     QString entered;
     const QString start = QStringFromGbk(inOut);
     RunOnUiThreadAndWait([&] {
-        QInputDialog dialog(DialogOwner());
+        CentredDialog<QInputDialog> dialog(DialogOwner());
         dialog.setWindowTitle(QStringFromGbk(title));
         dialog.setLabelText(QStringFromGbk(prompt));
         dialog.setTextValue(start);
