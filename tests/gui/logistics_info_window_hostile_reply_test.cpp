@@ -145,6 +145,7 @@ TEST_F(LogisticsInfoWindowOnHostileReply, OpensShowsItsBoundedTextAndClosesAgain
         ASSERT_TRUE(opened);
         EXPECT_EQ(server_.RequestsTo("/call/query_trace.do").size(), asked + 1);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // A few megabytes at most, whatever the reply multiplies into.
         EXPECT_LT(built.size(), 16 * kMegabyte);
         const std::string closing = GbkFromUtf8("以上是所有运送信息。");
         ASSERT_GE(built.size(), closing.size());

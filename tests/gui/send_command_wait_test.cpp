@@ -182,7 +182,7 @@ TEST_F(SendCommandWait, ReturnsOnceTheReceptionWindowAppearsDuringTheWait)
     SendLogisticsInfoToBuyer();
     driver.stop();
 
-    ASSERT_TRUE(windowMade) << "the command returned before it ever looked for the window";
+    ASSERT_TRUE(windowMade) << "the command did not look for the reception window while it waited";
     EXPECT_FALSE(waitEndedByTheTest) << "the command did not see the window";
     const std::vector<SearchRecordingDesktop::Search> searches = recorder_->Searches();
     // Every search before the window answered no, the first one after it
