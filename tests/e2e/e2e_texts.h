@@ -2,6 +2,8 @@
 // The program's texts as the state dump shows them (UTF-8).
 #include <QString>
 
+#include <string>
+
 namespace e2e {
 
 inline const QString kPleaseSignIn = QStringLiteral("启动成功，请登录卖家帐号。");
@@ -13,6 +15,10 @@ inline const QString kCannotSignInTwice = QStringLiteral("不能重复登录");
 
 inline const QString kExitQuestion = QStringLiteral("真的要退出程序吗？退出后将无法方便的跟踪物流了哦！");
 inline const QString kExitQuestionTitle = QStringLiteral("是否退出程序");
+// The exit question's buttons as the accessibility bus names them: Qt's own
+// Chinese texts, the "&" of the shortcut key taken out.
+inline const std::string kYesButton = "是(Y)";
+inline const std::string kNoButton = "否(N)";
 
 constexpr int kRefreshIntervalMs = 600000;
 // The tray menu "托盘" (显示窗口, 维护代码, 退出程序): Down presses that

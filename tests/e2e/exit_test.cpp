@@ -155,7 +155,7 @@ protected:
         for (const std::string& text : box->texts)
             questionShown = questionShown || text == kExitQuestion.toStdString();
         EXPECT_TRUE(questionShown);
-        EXPECT_EQ(box->buttons, (std::vector<std::string>{"Yes", "No"}));
+        EXPECT_EQ(box->buttons, (std::vector<std::string>{kYesButton, kNoButton}));
     }
 
     // The market's requests since the last start of the program.
@@ -213,7 +213,7 @@ TEST_F(ExitTest, ConfirmedExitFromTheTrayMenuSignsTheSellerOut)
     // Answered No: nothing changes.
     ASSERT_NO_FATAL_FAILURE(ChooseFromTrayMenu(kExitProgramItem));
     ASSERT_NO_FATAL_FAILURE(ExpectExitQuestion());
-    ASSERT_TRUE(PressAlertButton(pid_, "No", folder_));
+    ASSERT_TRUE(PressAlertButton(pid_, kNoButton, folder_));
     QJsonObject state;
     ASSERT_TRUE(program_.WaitForState([](const QJsonObject& s) { return s["modal"].isNull(); }, kStartTimeout,
                                       &state));
@@ -225,7 +225,7 @@ TEST_F(ExitTest, ConfirmedExitFromTheTrayMenuSignsTheSellerOut)
     // Asked again and answered Yes: the program ends.
     ASSERT_NO_FATAL_FAILURE(ChooseFromTrayMenu(kExitProgramItem));
     ASSERT_NO_FATAL_FAILURE(ExpectExitQuestion());
-    ASSERT_TRUE(PressAlertButton(pid_, "Yes", folder_));
+    ASSERT_TRUE(PressAlertButton(pid_, kYesButton, folder_));
     const std::optional<int> exitCode = program_.Process().WaitForExit(kStartTimeout);
     ASSERT_TRUE(exitCode.has_value()) << "still running or crashed:\n" << program_.Log();
     EXPECT_EQ(*exitCode, 0);

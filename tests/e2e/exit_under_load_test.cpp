@@ -216,7 +216,7 @@ protected:
             },
             kStartTimeout, &state))
             << "no exit question; modal: " << QJsonDocument(state).toJson().toStdString().substr(0, 400);
-        ASSERT_TRUE(WaitUntil([&] { return PressAlertButton(pid, "Yes", folder_); }, kStartTimeout))
+        ASSERT_TRUE(WaitUntil([&] { return PressAlertButton(pid, kYesButton, folder_); }, kStartTimeout))
             << "the question's Yes cannot be pressed";
     }
 
