@@ -49,9 +49,9 @@ bool HaveWidgets()
 
 // Moves `dialog`, sized and about to be shown, to the middle of its owner's
 // window when that is on the screen, else to the middle of the screen, kept
-// within the screen's free area. Left to itself Qt may leave the placing to
-// the window manager, which puts it at the screen's corner, and centres
-// over a hidden owner wherever that was last.
+// within the screen's free area. Left to itself Qt centres over a hidden
+// owner wherever that was last, shifts the box by a guessed frame, or with
+// some desktop themes leaves the placing to the window manager.
 void Centre(QWidget* dialog, QWidget* owner)
 {
     QRect over;
