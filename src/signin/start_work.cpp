@@ -4,8 +4,10 @@
 #include "dictionary/status_dictionary.h"
 #include "platform/browser_cookies.h"
 #include "platform/dialogs.h"
+#include "platform/instance_call.h"
 #include "platform/messages.h"
 #include "platform/window_controls.h"
+#include "shell/window_chrome.h"
 #include "signin/icon_picture.h"
 #include "signin/seller_database.h"
 #include "signin/seller_identity.h"
@@ -35,10 +37,17 @@ void DressWindowForSeller()
 
 // Deletes the seller's old database file. A file that cannot be deleted, or
 // a seller that another running copy has claimed, ends the program after
-// the duplicate sign-in message.
+// the duplicate sign-in message; the copy that works for the seller is
+// called to the front first, so the seller finds it behind the message.
+// Holding the seller, this copy answers such calls from now on by showing
+// its main window as the tray does.
 void GuardAgainstSecondCopy(const platform::Text& path)
 {
-    if (ClaimSellerDatabase(path)) return;
+    if (ClaimSellerDatabase(path)) {
+        platform::ListenForCallsOf(sellerNick, ShowMainWindow);
+        return;
+    }
+    platform::CallCopyOf(sellerNick);
     platform::ShowMessageBox(texts::kAlreadySignedIn, texts::kCannotSignInTwice,
                              platform::kMbOk | platform::kMbIconExclamation | platform::kMbTaskModal);
     platform::EndProgram(0);

@@ -13,7 +13,10 @@
 // while the first still runs (its waits handle window messages). Before its
 // first request it brings the request store's cookies up to date with the
 // browser pane. A seller-centre reply without avatar ends the program; so
-// does a seller already taken by another running copy, after a message.
+// does a seller already taken by another running copy, after a message and
+// after calling that copy's main window to the front
+// (platform/instance_call.h). Once it holds the seller, the run answers such
+// calls of later copies with ShowMainWindow (shell/window_chrome.h).
 //
 // User-interface thread only.
 void StartWork(const platform::Text& html);

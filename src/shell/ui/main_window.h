@@ -40,6 +40,13 @@ public:
     // The window while it exists, otherwise null.
     static MainWindow* Current();
 
+    // Hidden, or shown again (from the tray, or for a copy refused for the
+    // same seller). Shown, the window also comes to the front, as showing a
+    // window does on Windows: out of the task bar if minimised there, raised
+    // above the other windows and made the active one where the window
+    // manager allows. Its size and place stay.
+    void SetVisible(bool visible) override;
+
     // Controls of the window, by their form names.
     platform::qt::ShapeBox* 外形框1() const { return 外形框1_; }
     platform::qt::QtPictureBox* 图片框1() const { return 图片框1_; }

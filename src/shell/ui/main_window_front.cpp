@@ -1,0 +1,14 @@
+// Showing the main window again brings it to the front.
+#include "shell/ui/main_window.h"
+
+void MainWindow::SetVisible(bool visible)
+{
+    if (!visible) {
+        hide();
+        return;
+    }
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,209 @@
+// A seller who forgot that the program already works for the shop starts it
+// again: the new copy is refused as before, and the copy that holds the
+// seller brings its main window to the front, out of the tray or from behind
+// another window. A copy for another shop is left as it was, and a copy
+// killed without ending leaves nothing in the next copy's way.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop_driver.h"
+#include "e2e_support.h"
+#include "e2e_texts.h"
+#include "tray_driver.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SignedIn(const QJsonObject& state)
+{
+    return state["timer1Interval"].toInt() == kRefreshIntervalMs && state["rowCount"].toInt() > 0;
+}
+
+// The top-level windows from the topmost down, as xwininfo lists them.
+std::vector<unsigned long> StackedWindows()
+{
+    std::vector<unsigned long> windows;
+    const std::regex line("^\\s*(0x[0-9a-fA-F]+) ");
+    std::istringstream lines(RunShell("xwininfo -root -children"));
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_search(text, match, line)) windows.push_back(std::stoul(match[1], nullptr, 16));
+    }
+    return windows;
+}
+
+bool Above(unsigned long upper, unsigned long lower)
+{
+    const std::vector<unsigned long> stack = StackedWindows();
+    const auto upperAt = std::find(stack.begin(), stack.end(), upper);
+    const auto lowerAt = std::find(stack.begin(), stack.end(), lower);
+    return upperAt != stack.end() && lowerAt != stack.end() && upperAt < lowerAt;
+}
+
+// One copy of the program signed in, its main window and its tray icon.
+struct SignedInCopy {
+    ProgramCopy program;
+    unsigned long window = 0;
+    unsigned long icon = 0;
+};
+
+class CopyComesForwardTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        std::string missing = MissingDesktopTools();
+        const std::string missingTray = MissingTrayTools();
+        if (!missingTray.empty()) missing += (missing.empty() ? "" : ", ") + missingTray;
+        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
+        ASSERT_TRUE(tray_.Start(folder_)) << "trayer did not start";
+    }
+
+    // Starts a copy against `market` and waits until it is signed in, its
+    // grid filled, its window found and its icon in the notification area.
+    void StartSignedIn(SignedInCopy& copy, const DemoMarket& market, const std::string& name)
+    {
+        ASSERT_TRUE(copy.program.Start(market.Base(), programDir_, folder_, name));
+        QJsonObject state;
+        ASSERT_TRUE(copy.program.WaitForState(SignedIn, kSignInTimeout, &state)) << copy.program.Log();
+        const pid_t pid = copy.program.Process().Pid();
+        const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
+        std::vector<unsigned long> windows;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                windows = WindowsOfProcess(pid, caption);
+                return windows.size() == 1;
+            },
+            kStartTimeout))
+            << name << ": " << windows.size() << " main windows";
+        copy.window = windows.front();
+        std::optional<unsigned long> icon;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                icon = TrayIconWindow(pid);
+                return icon.has_value();
+            },
+            kStartTimeout))
+            << name << ": no icon in the notification area";
+        copy.icon = *icon;
+    }
+
+    // The window manager's close request: the window goes to the tray.
+    static void HideToTray(const SignedInCopy& copy)
+    {
+        ASSERT_TRUE(SendCloseRequest(copy.window));
+        ASSERT_TRUE(WaitUntil([&] { return !WindowViewable(copy.window); }, kStartTimeout))
+            << "the window did not go to the tray";
+    }
+
+    // Starts a copy for the seller of `market` that another copy holds and
+    // waits for its refusal (the message over the refused copy's window);
+    // `whileRefused` runs while the message is shown, then the message is
+    // closed and the copy must end with status 0.
+    void ExpectRefused(const DemoMarket& market, const std::string& name,
+                       const std::function<void()>& whileRefused)
+    {
+        ProgramCopy refused;
+        ASSERT_TRUE(refused.Start(market.Base(), programDir_, folder_, name));
+        QJsonObject state;
+        ASSERT_TRUE(refused.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); },
+                                         kSignInTimeout, &state))
+            << refused.Log();
+        EXPECT_EQ(state["modal"].toObject()["title"].toString(), kCannotSignInTwice);
+        EXPECT_EQ(state["modal"].toObject()["text"].toString(), kAlreadySignedIn);
+        whileRefused();
+        refused.Command("close-dialog");
+        const std::optional<int> exitCode = refused.Process().WaitForExit(kStartTimeout);
+        ASSERT_TRUE(exitCode.has_value()) << refused.Log();
+        EXPECT_EQ(*exitCode, 0);
+    }
+
+    TempFolder folder_;
+    TrayHost tray_;
+    fs::path programDir_ = folder_ / "program";
+};
+
+TEST_F(CopyComesForwardTest, TheCopyHoldingTheSellerComesForwardWhileTheOtherShopsCopyStaysAsItWas)
+{
+    DemoMarket market, otherMarket;
+    ASSERT_TRUE(market.Start({"--orders", "4", "--seed", "3", "--auto-sign-in"}, folder_));
+    ASSERT_TRUE(
+        otherMarket.Start({"--orders", "4", "--seed", "4", "--auto-sign-in", "--seller", "other-shop"},
+                          folder_, "other-market"));
+    SignedInCopy first, other;
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn(first, market, "first"));
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn(other, otherMarket, "other"));
+
+    // Both in the tray: the refused copy's call brings back only the first.
+    ASSERT_NO_FATAL_FAILURE(HideToTray(first));
+    ASSERT_NO_FATAL_FAILURE(HideToTray(other));
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(market, "second", [&] {
+        EXPECT_TRUE(WaitUntil([&] { return WindowViewable(first.window); }, kStartTimeout))
+            << "the first copy's window stayed in the tray\n"
+            << first.program.Log();
+        EXPECT_FALSE(WindowViewable(other.window)) << "the other shop's copy came forward too";
+    }));
+
+    // The other shop's window, brought back from its tray icon, covers the
+    // first one (they share the middle of the screen); the next refused copy
+    // raises the first above it.
+    const std::optional<ScreenRect> icon = WindowPlace(other.icon);
+    ASSERT_TRUE(icon.has_value());
+    MouseClick(icon->CentreX(), icon->CentreY(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return WindowViewable(other.window) && Above(other.window, first.window); },
+                          kStartTimeout))
+        << "the other shop's window did not come over the first";
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(market, "third", [&] {
+        EXPECT_TRUE(WaitUntil([&] { return Above(first.window, other.window); }, kStartTimeout))
+            << "the first copy's window stayed behind the other shop's";
+    }));
+
+    // Both copies still work for their shops.
+    EXPECT_TRUE(first.program.Process().Running());
+    EXPECT_TRUE(other.program.Process().Running());
+    EXPECT_TRUE(SignedIn(first.program.State()));
+    EXPECT_TRUE(SignedIn(other.program.State()));
+    EXPECT_TRUE(first.program.State()["modal"].isNull());
+    EXPECT_TRUE(other.program.State()["modal"].isNull());
+}
+
+TEST_F(CopyComesForwardTest, AStartAfterAKilledCopyWorksAndComesForwardForTheNextRefusedCopy)
+{
+    DemoMarket market;
+    ASSERT_TRUE(market.Start({"--orders", "4", "--seed", "3", "--auto-sign-in"}, folder_));
+    SignedInCopy killed;
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn(killed, market, "killed"));
+    ASSERT_EQ(::kill(killed.program.Process().Pid(), SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !killed.program.Process().Running(); }, kStartTimeout));
+    // Its socket is left behind in the lock place.
+    int sockets = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(programDir_))
+        sockets += entry.symlink_status().type() == fs::file_type::socket ? 1 : 0;
+    EXPECT_EQ(sockets, 1);
+
+    SignedInCopy again;
+    ASSERT_NO_FATAL_FAILURE(StartSignedIn(again, market, "again"));
+    EXPECT_TRUE(again.program.State()["modal"].isNull());
+    ASSERT_NO_FATAL_FAILURE(HideToTray(again));
+    ASSERT_NO_FATAL_FAILURE(ExpectRefused(market, "refused", [&] {
+        EXPECT_TRUE(WaitUntil([&] { return WindowViewable(again.window); }, kStartTimeout))
+            << "the window stayed in the tray\n"
+            << again.program.Log();
+    }));
+    EXPECT_TRUE(again.program.Process().Running());
+}
+
+}  // namespace
+}  // namespace e2e
