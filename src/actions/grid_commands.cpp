@@ -1,5 +1,8 @@
 #include "actions/grid_commands.h"
 
+#include <optional>
+#include <utility>
+
 #include "actions/actions_texts.h"
 #include "actions/buyer_notification.h"
 #include "common/program_values.h"
@@ -37,20 +40,58 @@ OrderOfRow ResolveOrderOfRow(int row)
     }
 }
 
-void OnGridRightButtonUp()
+namespace {
+
+// Where the next tick of 时钟2 opens "系统": at the mouse (right button) or
+// at the current cell (the keyboard's menu key).
+bool menuAtCurrentCell = false;
+
+void ArmContextMenu(bool atCurrentCell)
 {
+    menuAtCurrentCell = atCurrentCell;
     if (时钟2 != nullptr) 时钟2->SetInterval(kContextMenuDelayMs);
     if (高级表格1 != nullptr) 高级表格1->SetCurrentCell(CurrentRow(), 0);
+}
+
+// Just below the current cell, its text left in sight; at the mouse when the
+// cell is not on the screen.
+void PopUpSystemMenuAtCurrentCell()
+{
+    const std::optional<platform::ScreenRect> cell =
+        高级表格1->CellOnScreen(CurrentRow(), 高级表格1->CurrentColumn());
+    if (!cell) {
+        systemMenu->PopUpAtCursor();
+        return;
+    }
+    systemMenu->PopUpAt(cell->x, cell->y + cell->height);
+}
+
+}  // namespace
+
+void OnGridRightButtonUp()
+{
+    ArmContextMenu(false);
+}
+
+void OnGridMenuKey()
+{
+    ArmContextMenu(true);
 }
 
 void OnContextMenuTimer()
 {
     if (时钟2 != nullptr) 时钟2->SetInterval(0);
+    const bool atCurrentCell = std::exchange(menuAtCurrentCell, false);
     if (高级表格1 == nullptr) return;
     const int row = CurrentRow();
     高级表格1->SelectCells(row, 0, kLastSelectedColumn);
     高级表格1->SetCurrentCell(row, 0);
-    if (CurrentRow() > -1 && systemMenu != nullptr) systemMenu->PopUpAtCursor();
+    if (CurrentRow() <= -1 || systemMenu == nullptr) return;
+    if (atCurrentCell) {
+        PopUpSystemMenuAtCurrentCell();
+    } else {
+        systemMenu->PopUpAtCursor();
+    }
 }
 
 void CopyOrderNumber()

@@ -82,6 +82,10 @@ public:
     // Opens the menu at the mouse position and returns at once; the chosen
     // item's command runs later from the message loop.
     virtual void PopUpAtCursor() = 0;
+    // Opens the menu with its top-left corner at (x, y), in pixels of the
+    // screen, moved as far as needed to be seen whole; returns at once like
+    // PopUpAtCursor.
+    virtual void PopUpAt(int x, int y) = 0;
 };
 
 }  // namespace platform

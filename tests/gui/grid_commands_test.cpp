@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBrush>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -18,6 +20,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -253,6 +256,122 @@ TEST_F(GridCommandsOnMainWindow, RightClickOutsideTheCellsWithoutACurrentCellOpe
     EXPECT_FALSE(View()->selectionModel()->currentIndex().isValid());
 }
 
+// The ways the keyboard asks the grid for its menu: a key press as a test
+// sends it, and the Menu key as X11 delivers it, a keyboard context-menu
+// event followed by the key's own press.
+struct MenuAsk {
+    const char* how;
+    std::function<void(QWidget*)> ask;
+};
+const MenuAsk kMenuAsks[] = {
+    {"the Menu key", [](QWidget* grid) { QTest::keyClick(grid, Qt::Key_Menu); }},
+    {"Shift+F10", [](QWidget* grid) { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }},
+    {"the Menu key as X11 sends it",
+     [](QWidget* grid) {
+         const QPoint middle = grid->rect().center();
+         QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, grid->mapToGlobal(middle));
+         QApplication::sendEvent(grid, &event);
+         QTest::keyClick(grid, Qt::Key_Menu);
+     }},
+};
+
+TEST_F(GridCommandsOnMainWindow, MenuKeyAndShiftF10OpenTheMenuOnceBelowTheRowWithColumnsZeroToFourSelected)
+{
+    window_->activateWindow();
+    // The mouse far from the row.
+    QCursor::setPos(window_->mapToGlobal(QPoint(window_->width() - 10, window_->height() - 10)));
+    for (const MenuAsk& ask : kMenuAsks) {
+        SCOPED_TRACE(ask.how);
+        // The seller clicks a cell of row 3 and goes down a row with the keys.
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CentreOf(3, 5));
+        QTest::keyClick(View(), Qt::Key_Down);
+        ASSERT_EQ(高级表格1->CurrentRow(), 4);
+        ASSERT_EQ(高级表格1->CurrentColumn(), 5);
+        QSignalSpy openings(Menu(), &QMenu::aboutToShow);
+
+        ask.ask(View());
+        ASSERT_TRUE(MenuOpens());
+        ASSERT_TRUE(ContextTimerHasTicked());
+        QApplication::processEvents();
+
+        EXPECT_EQ(openings.count(), 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), Menu());
+        EXPECT_EQ(高级表格1->CurrentRow(), 4);
+        EXPECT_EQ(高级表格1->CurrentColumn(), 0);
+        const std::vector<std::pair<int, int>> row4 = {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}};
+        EXPECT_EQ(CellsShownSelected(View()->selectionModel()), row4);
+        // Just below the row's first cell, wherever the mouse is.
+        const QRect cell = View()->visualRect(IndexOf(4, 0));
+        EXPECT_EQ(Menu()->pos(),
+                  View()->viewport()->mapToGlobal(QPoint(cell.left(), cell.top() + cell.height())));
+
+        Menu()->hide();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(GridCommandsOnMainWindow, KeysChooseAnItemOfTheMenuTheKeyboardOpened)
+{
+    const struct {
+        int downs;  // presses of Down before Return; separators are passed over
+        const char* clipboard;
+        const char* message;
+    } cases[] = {
+        {2, "1003", "订单编号：1003 已复制！"},
+        {3, "买家丙", "买家名称：买家丙 已复制！"},
+    };
+    window_->activateWindow();
+    for (const MenuAsk& ask : kMenuAsks) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(ask.how) + ", Down " + std::to_string(c.downs) + " times");
+            // Row 5 continues the order of row 4.
+            QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CentreOf(5, 3));
+            ASSERT_TRUE(platform::SetClipboardText("clipboard before the menu"));
+
+            ask.ask(View());
+            ASSERT_TRUE(MenuOpens());
+            QWidget* const menu = QApplication::activePopupWidget();
+            ASSERT_EQ(menu, Menu());
+            for (int i = 0; i < c.downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            QApplication::processEvents();
+
+            EXPECT_FALSE(Menu()->isVisible());
+            EXPECT_EQ(platform::ClipboardText(), GbkFromUtf8(c.clipboard));
+            EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8(c.message));
+        }
+    }
+}
+
+TEST_F(GridCommandsOnMainWindow, MenuKeyAndShiftF10OpenTheMenuOnlyOnceARowIsCurrent)
+{
+    // The focus first: a view taking it without a current cell makes its
+    // first cell current.
+    window_->activateWindow();
+    View()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return View()->hasFocus(); }, 3000));
+    for (const MenuAsk& ask : kMenuAsks) {
+        SCOPED_TRACE(ask.how);
+        高级表格1->SetCurrentCell(-1, 0);
+        QSignalSpy openings(Menu(), &QMenu::aboutToShow);
+
+        ask.ask(View());
+        ASSERT_TRUE(ContextTimerHasTicked());
+        QApplication::processEvents();
+        EXPECT_EQ(openings.count(), 0);
+        EXPECT_FALSE(Menu()->isVisible());
+        EXPECT_EQ(高级表格1->CurrentRow(), -1);
+
+        // The same keys once the seller has gone to a row.
+        QTest::keyClick(View(), Qt::Key_Home);
+        ASSERT_EQ(高级表格1->CurrentRow(), 1);
+        ask.ask(View());
+        EXPECT_TRUE(MenuOpens());
+        Menu()->hide();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(GridCommandsOnMainWindow, CopyCommandsTakeTheOrderAndBuyerOfTheRowsOrder)
 {
     const struct {
@@ -299,7 +418,7 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchMakesTheFirstExactMatchCurrentByButt
         int column;
     } cases[] = {
         {"1002", 3, 0}, {"1004", 7, 0}, {"1005", 8, 0},  // also on row 10: the upper row
-        {"100", 4, 6},  // the start of a number is no match
+        {"100", 4, 6},                                   // the start of a number is no match
         {"", 4, 6},
     };
     const struct {
@@ -338,7 +457,7 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksAroundTheNumberAndSaysW
         {"100", 4, "未找到订单：100"},
         {" \t9999\t ", 4, "未找到订单：9999"},
         {"10 02", 4, "未找到订单：10 02"},  // the comparison stays exact inside
-        {"\t", 4, nullptr},                // an empty box: no order asked for
+        {"\t", 4, nullptr},                 // an empty box: no order asked for
         {"", 4, nullptr},
     };
     const struct {

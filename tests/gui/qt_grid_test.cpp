@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBrush>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -17,7 +18,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -268,11 +271,77 @@ TEST_F(GridView, SelectionIsPaintedInItsActiveColoursWhileTheFocusIsElsewhere)
         return QColor(image.pixel(corner * image.devicePixelRatio())).name().toStdString();
     };
     for (int column = 0; column <= 4; ++column) {
-        if (!view->isColumnHidden(column))
+        if (!view->isColumnHidden(column)) {
             EXPECT_EQ(painted(2, column), selection.name().toStdString()) << column;
+        }
     }
     EXPECT_NE(painted(2, 5), selection.name().toStdString());
     EXPECT_NE(painted(3, 1), selection.name().toStdString());
+}
+
+TEST_F(GridView, MenuKeyAndShiftF10AskForTheContextMenuAndOtherKeysDoNot)
+{
+    int asks = 0;
+    view->OnMenuKey = [&asks] { ++asks; };
+    store.SetCurrentCell(2, 1);
+    const QPoint middle = view->rect().center();
+    const struct {
+        const char* what;
+        std::function<void()> send;
+        int asks;
+    } cases[] = {
+        {"the Menu key", [&] { QTest::keyClick(view.get(), Qt::Key_Menu); }, 1},
+        {"Shift+F10", [&] { QTest::keyClick(view.get(), Qt::Key_F10, Qt::ShiftModifier); }, 1},
+        {"F10", [&] { QTest::keyClick(view.get(), Qt::Key_F10); }, 0},
+        {"Ctrl+Shift+F10",
+         [&] { QTest::keyClick(view.get(), Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier); }, 0},
+        {"a keyboard context-menu event",
+         [&] {
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, middle, view->mapToGlobal(middle));
+             QApplication::sendEvent(view.get(), &event);
+         },
+         1},
+        // The right button's own, handled at its release.
+        {"a mouse context-menu event",
+         [&] {
+             QContextMenuEvent event(QContextMenuEvent::Mouse, middle, view->mapToGlobal(middle));
+             QApplication::sendEvent(view->viewport(), &event);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asks = 0;
+        c.send();
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(store.CurrentRow(), 2);
+        EXPECT_EQ(store.CurrentColumn(), 1);
+    }
+}
+
+TEST_F(GridView, CellOnScreenIsTheSeenPartOfTheCellOnTheScreen)
+{
+    const QRect cell = view->visualRect(Index(3, 1));
+    const QPoint topLeft = view->viewport()->mapToGlobal(cell.topLeft());
+    const std::optional<platform::ScreenRect> place = view->CellOnScreen(3, 1);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->x, topLeft.x());
+    EXPECT_EQ(place->y, topLeft.y());
+    EXPECT_EQ(place->width, cell.width());
+    EXPECT_EQ(place->height, cell.height());
+
+    EXPECT_FALSE(view->CellOnScreen(0, 1).has_value());  // the title row
+    EXPECT_FALSE(view->CellOnScreen(6, 1).has_value());  // below the last row
+    EXPECT_FALSE(view->CellOnScreen(3, 2).has_value());  // a hidden column
+    EXPECT_FALSE(view->CellOnScreen(3, 7).has_value());
+    EXPECT_FALSE(view->CellOnScreen(-1, 0).has_value());
+
+    // A row scrolled out of sight.
+    for (int i = 0; i < 100; ++i) store.AppendRow();
+    view->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_FALSE(view->CellOnScreen(1, 0).has_value());
+    EXPECT_TRUE(view->CellOnScreen(store.RowCount() - 1, 0).has_value());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QPixmap>
+#include <QPoint>
 
 #include "platform/qt/qt_text.h"
 
@@ -60,6 +61,11 @@ ByteArray QtFormWindow::IconBytes() const
 void QtPopupMenu::PopUpAtCursor()
 {
     popup(QCursor::pos());
+}
+
+void QtPopupMenu::PopUpAt(int x, int y)
+{
+    popup(QPoint(x, y));
 }
 
 }  // namespace platform::qt

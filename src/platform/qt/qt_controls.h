@@ -67,6 +67,7 @@ class QtPopupMenu : public QMenu, public platform::PopupMenu {
 public:
     using QMenu::QMenu;
     void PopUpAtCursor() override;
+    void PopUpAt(int x, int y) override;
 };
 
 }  // namespace platform::qt

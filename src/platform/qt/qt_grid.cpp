@@ -1,13 +1,17 @@
 #include "platform/qt/qt_grid.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPoint>
+#include <QRect>
 #include <QScopedValueRollback>
 #include <QStringList>
 #include <QStyleOptionViewItem>
@@ -182,6 +186,50 @@ void QtGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) RunHandler(OnDoubleClick);
+}
+
+std::optional<ScreenRect> QtGrid::CellOnScreen(int row, int column) const
+{
+    if (row < 1 || row - 1 >= model_->rowCount() || column < 0 || column >= model_->columnCount() ||
+        isColumnHidden(column) || !viewport()->isVisible()) {
+        return std::nullopt;
+    }
+    const QRect seen = visualRect(model_->index(row - 1, column)).intersected(viewport()->rect());
+    if (seen.isEmpty()) return std::nullopt;
+    const QPoint topLeft = viewport()->mapToGlobal(seen.topLeft());
+    return ScreenRect{topLeft.x(), topLeft.y(), seen.width(), seen.height()};
+}
+
+namespace {
+
+bool AsksForContextMenu(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+}  // namespace
+
+void QtGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (!AsksForContextMenu(*event)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    RunHandler(OnMenuKey);
+}
+
+// A context-menu event of the mouse is the right button's, handled at its
+// release: it goes on to the window as before.
+void QtGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    RunHandler(OnMenuKey);
 }
 
 // The title row: a right press makes row 1 current in the clicked column,

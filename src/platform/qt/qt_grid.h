@@ -13,6 +13,10 @@
 // (cells, title row, the free area below the rows) runs OnDoubleClick, a
 // double-click of another button nothing.
 //
+// Keyboard: the Menu key and Shift+F10 run OnMenuKey, and so does a
+// keyboard context-menu event (X11 sends one just before the Menu key's own
+// press: the menu key then asks twice in a row).
+//
 // The selection stays visible, in the same colours, while the focus is
 // elsewhere (the order search box): a row chosen from outside the grid is
 // seen, and the view's selection and current cell moves are what Qt tells
@@ -34,10 +38,13 @@ public:
 
     void SetVisible(bool visible) override { setVisible(visible); }
     bool IsVisible() const override { return !isHidden(); }
+    std::optional<ScreenRect> CellOnScreen(int row, int column) const override;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void initViewItemOption(QStyleOptionViewItem* option) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -49,6 +49,7 @@ void PublishWindowControls(MainWindow& window)
     window.时钟1()->SetTickHandler(&OnRefreshTimer);
     window.时钟2()->SetTickHandler(&OnContextMenuTimer);
     window.高级表格1()->OnRightButtonUp = &OnGridRightButtonUp;
+    window.高级表格1()->OnMenuKey = &OnGridMenuKey;
     window.高级表格1()->OnDoubleClick = &OnGridDoubleClick;
     window.托盘图标1()->OnLeftButtonUp = &ShowMainWindow;
     window.托盘图标1()->OnRightButtonUp = [menu = window.TrayMenu()] { menu->PopUpAtCursor(); };
