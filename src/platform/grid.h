@@ -43,6 +43,12 @@ public:
     // The keyboard asked for the context menu (the Menu key, Shift+F10)
     // while the grid had the focus; the current cell is as the keys left it.
     std::function<void()> OnMenuKey;
+    // The user gave a column a new width with the mouse on the title row
+    // (dragging the edge of its title, or a double-click on that edge that
+    // fits the column to its texts), run once the button is released; the
+    // store holds the new width already. Widths the program sets run
+    // nothing.
+    std::function<void(int column, int width)> OnColumnDragged;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "common/program_values.h"
+#include "shell/order_grid_column_widths.h"
 #include "shell/set_up_order_grid_columns.h"
 #include "shell/shell_texts.h"
 
@@ -17,4 +18,6 @@ void SetUpOrderGridColumns()
 
     for (int column = 0; column < 7; ++column) 高级表格1->SetCell(0, column, *titles[column]);
     for (int column = 0; column < 7; ++column) 高级表格1->SetColumnWidth(column, widths[column]);
+    // Then the widths the seller chose in an earlier run.
+    RestoreDraggedColumnWidths();
 }

@@ -10,6 +10,7 @@
 #include <QBrush>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -17,11 +18,14 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QThread>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/grid_store.h"
@@ -342,6 +346,112 @@ TEST_F(GridView, CellOnScreenIsTheSeenPartOfTheCellOnTheScreen)
     QApplication::processEvents();
     EXPECT_FALSE(view->CellOnScreen(1, 0).has_value());
     EXPECT_TRUE(view->CellOnScreen(store.RowCount() - 1, 0).has_value());
+}
+
+// The tooltip the grid shows for a help event at `place` of its viewport, as
+// plain text; empty when it shows none.
+QString TooltipAt(platform::qt::QtGrid& view, const QPoint& place)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) return "(an old tooltip stays)";
+    QHelpEvent help(QEvent::ToolTip, place, view.viewport()->mapToGlobal(place));
+    QApplication::sendEvent(view.viewport(), &help);
+    if (!QToolTip::isVisible()) return QString();
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    return shown.toPlainText();
+}
+
+TEST_F(GridView, ACellTheColumnCutsShowsItsWholeTextAsTooltipAndAFittingCellNone)
+{
+    // Shown at once, without fading in.
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    const QString longEvent = QString::fromUtf8("【杭州转运中心】已发出，下一站【宁波转运中心】").repeated(3);
+    const struct {
+        const char* what;
+        int row;
+        int column;  // width: 140, 150, hidden, 190, 60, 140, 480
+        QString text;
+        bool tooltip;
+    } cases[] = {
+        {"an order number of 19 digits", 1, 0, "3367506495273710123", true},
+        {"a short order number", 2, 0, "1001", false},
+        {"the continuation marker", 3, 0, QString::fromUtf8("同上(同单多个物流编号)"), true},
+        {"a buyer", 3, 1, QString::fromUtf8("同上"), false},
+        {"a status word", 4, 4, QString::fromUtf8("运送中"), false},
+        {"a long event", 5, 6, longEvent, true},
+        // Texts that read as markup are shown as they are.
+        {"an event with markup", 1, 6, "<b>" + longEvent + "</b>&amp;", true},
+        {"an empty cell", 2, 5, "", false},
+    };
+    for (const auto& c : cases) {
+        store.SetCell(c.row, c.column, GbkFromUtf8(c.text.toStdString()));
+    }
+    ProcessEvents();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint place = view->visualRect(Index(c.row, c.column)).center();
+        EXPECT_EQ(TooltipAt(*view, place), c.tooltip ? c.text : QString());
+    }
+    // Below the rows: none.
+    EXPECT_EQ(TooltipAt(*view, QPoint(10, view->visualRect(Index(5, 0)).bottom() + 20)), QString());
+
+    // A column widened until the text fits shows it whole: no tooltip.
+    store.SetColumnWidth(0, 400);
+    EXPECT_EQ(TooltipAt(*view, view->visualRect(Index(1, 0)).center()), QString());
+    QToolTip::hideText();
+}
+
+// Drags the right edge of column `column`'s title by `dx` pixels with the
+// left button, in a few moves.
+void DragTitleEdge(QHeaderView* titles, int column, int dx)
+{
+    const QPoint edge(titles->sectionViewportPosition(column) + titles->sectionSize(column) - 1,
+                      titles->height() / 2);
+    QTest::mousePress(titles->viewport(), Qt::LeftButton, {}, edge);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(titles->viewport(), edge + QPoint(dx * step / 4, 0));
+    QTest::mouseRelease(titles->viewport(), Qt::LeftButton, {}, edge + QPoint(dx, 0));
+}
+
+TEST_F(GridView, WidthsTheUserGivesWithTheMouseReachTheStoreAndAreReportedAtTheRelease)
+{
+    std::vector<std::pair<int, int>> reported;
+    view->OnColumnDragged = [&reported](int column, int width) { reported.emplace_back(column, width); };
+    QHeaderView* titles = view->horizontalHeader();
+
+    DragTitleEdge(titles, 0, 120);
+    EXPECT_EQ(view->columnWidth(0), 260);
+    EXPECT_EQ(store.ColumnWidth(0), 260);
+    DragTitleEdge(titles, 6, -100);
+    EXPECT_EQ(store.ColumnWidth(6), 380);
+    const std::vector<std::pair<int, int>> dragged = {{0, 260}, {6, 380}};
+    EXPECT_EQ(reported, dragged);
+
+    // A double-click on the edge fits the column to its texts.
+    reported.clear();
+    store.SetCell(2, 1, GbkFromUtf8("一个名字很长很长很长很长很长很长的买家"));
+    const QPoint edge(titles->sectionViewportPosition(1) + titles->sectionSize(1) - 1, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseRelease(titles->viewport(), Qt::LeftButton, {}, edge);
+    ASSERT_GT(view->columnWidth(1), 150);
+    const std::vector<std::pair<int, int>> fitted = {{1, view->columnWidth(1)}};
+    EXPECT_EQ(reported, fitted);
+    EXPECT_EQ(store.ColumnWidth(1), view->columnWidth(1));
+
+    // Widths the program sets are not the user's, even with the button held
+    // on a title.
+    reported.clear();
+    store.SetColumnWidth(3, 77);
+    const QPoint title(titles->sectionViewportPosition(4) + 10, titles->height() / 2);
+    QTest::mousePress(titles->viewport(), Qt::LeftButton, {}, title);
+    store.SetColumnWidth(5, 99);
+    store.SetColumnWidth(2, 0);
+    QTest::mouseRelease(titles->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(view->columnWidth(5), 99);
 }
 
 }  // namespace

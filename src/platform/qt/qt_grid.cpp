@@ -1,10 +1,12 @@
 #include "platform/qt/qt_grid.h"
 
+#include <QAbstractItemDelegate>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -16,6 +18,11 @@
 #include <QStringList>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTextDocument>
+#include <QToolTip>
+#include <functional>
+#include <set>
+#include <utility>
 
 #include "platform/grid_store.h"
 #include "platform/qt/grid_model.h"
@@ -151,6 +158,12 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
     titles->setStretchLastSection(false);
     titles->setMinimumSectionSize(1);
     titles->viewport()->installEventFilter(this);
+    // The store's widths reach the view unchanged: a section that differs
+    // from its store width was resized by the user.
+    connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (widthsByMouse_ && width > 0 && width != ColumnWidth(column))
+            columnsResizedByMouse_.insert(column);
+    });
 
     new GridViewBinder(this, model_);
 }
@@ -234,22 +247,75 @@ void QtGrid::contextMenuEvent(QContextMenuEvent* event)
 
 // The title row: a right press makes row 1 current in the clicked column,
 // the release is the grid's right-button release too, and a left
-// double-click is the grid's double-click. The events go on to the header.
+// double-click is the grid's double-click. While the left button is held
+// (a drag of a title's edge, or the double-click on it that fits the
+// column), width changes are the user's; they are taken at its release,
+// which resizes nothing. The events go on to the header.
 bool QtGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == horizontalHeader()->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton &&
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton &&
             model_->rowCount() > 0) {
             const int column = horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
             if (column >= 0) SetCurrentCell(1, column);
-        } else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+        } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
             RunHandler(OnRightButtonUp);
-        } else if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+        } else if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            widthsByMouse_ = true;
             RunHandler(OnDoubleClick);
+        } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            widthsByMouse_ = true;
+        } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            TakeWidthsOfTheMouse();
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void QtGrid::TakeWidthsOfTheMouse()
+{
+    widthsByMouse_ = false;
+    const std::set<int> columns = std::exchange(columnsResizedByMouse_, {});
+    for (const int column : columns) {
+        if (isColumnHidden(column)) continue;
+        const int width = columnWidth(column);
+        SetColumnWidth(column, width);
+        const std::function<void(int, int)> dragged = OnColumnDragged;
+        RunHandler([&] {
+            if (dragged) dragged(column, width);
+        });
+    }
+}
+
+// Tooltips: the whole text of a cell the column cuts, nothing elsewhere.
+bool QtGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+    if (text.isEmpty() || !TextIsCut(index)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // As plain text: marketplace texts may hold what reads as markup.
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), viewport(),
+                       visualRect(index));
+    return true;
+}
+
+// Cut as the cell is painted: the room its delegate asks for (the text and
+// the style's margins) is wider than the cell.
+bool QtGrid::TextIsCut(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    return delegate != nullptr && delegate->sizeHint(option, index).width() > option.rect.width();
 }
 
 }  // namespace platform::qt

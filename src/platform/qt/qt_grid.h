@@ -13,6 +13,13 @@
 // (cells, title row, the free area below the rows) runs OnDoubleClick, a
 // double-click of another button nothing.
 //
+// Column widths: widths the user gives columns with the mouse on the title
+// row are written to the store and reported by OnColumnDragged at the
+// button's release.
+//
+// A cell whose text the column cuts shows the whole text, as plain text, as
+// its tooltip; a cell whose text fits shows none.
+//
 // Keyboard: the Menu key and Shift+F10 run OnMenuKey, and so does a
 // keyboard context-menu event (X11 sends one just before the Menu key's own
 // press: the menu key then asks twice in a row).
@@ -22,6 +29,7 @@
 // seen, and the view's selection and current cell moves are what Qt tells
 // assistive technology.
 #include <QTableView>
+#include <set>
 
 #include "platform/grid.h"
 
@@ -47,9 +55,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void initViewItemOption(QStyleOptionViewItem* option) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    void TakeWidthsOfTheMouse();
+    bool TextIsCut(const QModelIndex& index) const;
+
     GridModel* model_ = nullptr;
+    // The left button is held on the title row: width changes are the user's.
+    bool widthsByMouse_ = false;
+    std::set<int> columnsResizedByMouse_;
 };
 
 }  // namespace platform::qt

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/super_btn.h"
+#include "shell/order_grid_column_widths.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/state_dump.h"
 #include "shell/window_chrome.h"
@@ -51,6 +52,7 @@ void PublishWindowControls(MainWindow& window)
     window.高级表格1()->OnRightButtonUp = &OnGridRightButtonUp;
     window.高级表格1()->OnMenuKey = &OnGridMenuKey;
     window.高级表格1()->OnDoubleClick = &OnGridDoubleClick;
+    window.高级表格1()->OnColumnDragged = &KeepDraggedColumnWidth;
     window.托盘图标1()->OnLeftButtonUp = &ShowMainWindow;
     window.托盘图标1()->OnRightButtonUp = [menu = window.TrayMenu()] { menu->PopUpAtCursor(); };
     // Enter in the search box searches as the button does.
