@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/program_values.h"
+#include "tracking/market_reach.h"
 #include "main_window_sandbox.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_browser_pane.h"
@@ -186,6 +187,37 @@ TEST_F(MainWindowTest, StatusBarHasThreePartsThatFitTheWindowAndIsTheProgramsSta
     EXPECT_EQ(statusBar->PartLabel(2)->width(), 330);
     EXPECT_LE(statusBar->PartLabel(2)->geometry().right(), window_->width() - 1);
     EXPECT_EQ(statusBar->PartLabel(0)->text(), U("当前状态"));
+}
+
+// The status bar's last part after the three outcomes of a pass over the
+// list of orders, as the seller sees it (DORVAN_SCREENSHOT_DIR keeps the
+// pictures).
+TEST_F(MainWindowTest, TheStatusBarsLastPartTellsTheMarketsReachInItsThreeStates)
+{
+    auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
+    ASSERT_NE(statusBar, nullptr);
+    const long long now = 1765593000;  // any moment; its local time is shown
+    const struct {
+        const char* picture;
+        MarketReach reach;
+        QString text;
+        bool red;
+    } cases[] = {
+        {"status-read.png", {true, false}, U("上次刷新 ") + QString::fromLatin1(ClockText(now).c_str()), false},
+        {"status-unreachable.png", {false, false},
+         U("无法连接市场（") + QString::fromLatin1(ClockText(now).c_str()) + U("），下次刷新时重试"), true},
+        {"status-signed-out.png", {false, true}, U("登录已失效，请重新登录"), true},
+    };
+    const char* folder = std::getenv("DORVAN_SCREENSHOT_DIR");
+    for (const auto& c : cases) {
+        ShowMarketReach(c.reach, now);
+        QLabel* part = statusBar->PartLabel(kMarketReachPart);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return part->text() == c.text; }, 5000)) << c.picture;
+        EXPECT_EQ(part->palette().color(QPalette::WindowText), c.red ? QColor(255, 0, 0) : QColor(Qt::black))
+            << c.picture;
+        EXPECT_LE(part->fontMetrics().horizontalAdvance(c.text), part->contentsRect().width()) << c.picture;
+        if (folder != nullptr && *folder != '\0') statusBar->grab().save(QString::fromLocal8Bit(folder) + "/" + c.picture);
+    }
 }
 
 TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)
