@@ -28,9 +28,7 @@
 #include "platform/registry.h"
 #include "shell/ui/main_window.h"
 #include "web/endpoints.h"
-
-// Last: Xlib defines macros (None, Bool, …) that clash with names above.
-#include <X11/Xlib.h>
+#include "window_manager_close.h"
 
 namespace {
 
@@ -49,23 +47,6 @@ QWidget* TrayIconWidget()
             return widget;
     }
     return nullptr;
-}
-
-// What Alt+F4 or a task bar's close sends: WM_DELETE_WINDOW to the window.
-void SendWindowManagerClose(QWidget* window)
-{
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(window->winId());
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
 }
 
 // A press, a move by `by` and a release of the left button on `control`, as
@@ -162,7 +143,7 @@ TEST_F(WindowChromeOnDesktop, MinimiseAfterSignInHidesToTheTrayToo)
 TEST_F(WindowChromeOnDesktop, WindowManagerCloseRequestTakesTheCloseButtonsWay)
 {
     SignIn();
-    SendWindowManagerClose(window_.get());
+    ASSERT_TRUE(gui_test::SendWindowManagerClose(window_.get()));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Hidden(); }, 5000));
     EXPECT_TRUE(window_->托盘图标1()->LastBalloon().has_value());
     EXPECT_EQ(window_->时钟1()->Interval(), 600000);

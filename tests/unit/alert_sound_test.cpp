@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "tests/support/scoped_variable.h"
 
 namespace fs = std::filesystem;
 
@@ -24,28 +25,7 @@ const platform::Text kSoundName = platform::GbkFromUtf8("信息.mp3");
 const fs::path kSoundFile("信息.mp3");  // the file system's names are UTF-8
 
 // Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_support::ScopedVariable;
 
 // A scratch world for one case: the folder the program was started from
 // (made current), the user's data folder, and a stand-in for the sound

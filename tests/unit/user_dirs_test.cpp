@@ -1,5 +1,6 @@
 // The per-user folders.
 #include "platform/user_dirs.h"
+#include "tests/support/scoped_variable.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,33 +10,7 @@
 
 namespace {
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable()
-    {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_support::ScopedVariable;
 
 TEST(UserDirs, XdgVariablesWhenAbsolute)
 {
