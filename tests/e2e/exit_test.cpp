@@ -59,9 +59,7 @@ protected:
     void SetUp() override
     {
         if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        std::string missing = MissingDesktopTools();
-        const std::string missingTray = MissingTrayTools();
-        if (!missingTray.empty()) missing += (missing.empty() ? "" : ", ") + missingTray;
+        const std::string missing = MissingDesktopAndTrayTools();
         if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
 
         ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";

@@ -115,6 +115,14 @@ std::string AlertScript(const TempFolder& folder)
 
 }  // namespace
 
+std::string MissingDesktopAndTrayTools()
+{
+    std::string missing = MissingDesktopTools();
+    const std::string missingTray = MissingTrayTools();
+    if (!missingTray.empty()) missing += (missing.empty() ? "" : ", ") + missingTray;
+    return missing;
+}
+
 std::string MissingTrayTools()
 {
     std::string missing;

@@ -18,6 +18,8 @@ namespace e2e {
 // The tools this file needs besides MissingDesktopTools(); empty when all
 // are there, otherwise what is missing (for a skip message).
 std::string MissingTrayTools();
+// MissingDesktopTools() and MissingTrayTools() together.
+std::string MissingDesktopAndTrayTools();
 
 // trayer docked at the top right of the screen, the notification area for
 // the programs started while it runs. It must be there before the program
