@@ -1,7 +1,10 @@
 // The executable: reads its own command line (only --help and --version;
 // anything else is refused), prepares Qt (and the browser engine, which
 // cannot use its sandbox when run by root), decides where the program's
-// files go, installs the Qt desktop services, and hands over to StartUp.
+// files go and makes the user's folders of them private, installs the Qt
+// desktop services, and hands over to StartUp, unless the program has
+// nowhere to keep its files (no home folder, or a folder of another user):
+// then it says so and ends.
 //
 // Qt never sees the command line: a switch meant for Qt or for the browser
 // engine (such as one that opens a debugging port onto the signed-in pane)
@@ -22,6 +25,7 @@
 
 #include "platform/program_dir.h"
 #include "platform/qt/install_qt_platform.h"
+#include "shell/accept_program_folders.h"
 #include "shell/ui/start_up.h"
 
 #ifndef DORVAN_VERSION
@@ -74,7 +78,7 @@ int main(int argc, char* argv[])
     if (const QByteArray programDir = qgetenv("DORVAN_PROGRAM_DIR"); !programDir.isEmpty()) {
         platform::SetProgramDirectory(programDir.toStdString());  // the file system's bytes
     }
-    platform::PrepareProgramFolders();
+    const platform::FolderReport folders = platform::PrepareProgramFolders();
 
     // Qt gets the program's name alone; QApplication keeps a reference to
     // the count, so both live as long as the program.
@@ -84,5 +88,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(qtArgc, qtArgv);
     platform::qt::InstallQtPlatform();
+    if (!AcceptProgramFolders(folders)) return 1;
     return StartUp();
 }

@@ -13,17 +13,23 @@ ExclusiveFileLock::~ExclusiveFileLock()
     Unlock();
 }
 
-bool ExclusiveFileLock::TryLock(const FilePath& path)
+LockResult ExclusiveFileLock::TryLock(const FilePath& path, int* error)
 {
     Unlock();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (error != nullptr) *error = errno;
+        return LockResult::kUnavailable;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
         ::close(fd);
-        return false;
+        if (reason == EWOULDBLOCK) return LockResult::kHeldElsewhere;
+        if (error != nullptr) *error = reason;
+        return LockResult::kUnavailable;
     }
     fd_ = fd;
-    return true;
+    return LockResult::kTaken;
 }
 
 void ExclusiveFileLock::Unlock()

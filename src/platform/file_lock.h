@@ -7,6 +7,16 @@
 
 namespace platform {
 
+// What an attempt to take a lock came to.
+enum class LockResult {
+    kTaken,
+    // Another holder has it.
+    kHeldElsewhere,
+    // The lock file cannot be opened or made (its folder is missing or
+    // cannot be written, …); the reason is the system's error number.
+    kUnavailable,
+};
+
 class ExclusiveFileLock {
 public:
     ExclusiveFileLock() = default;
@@ -15,8 +25,9 @@ public:
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
     // Takes the lock on `path` (the file system's bytes; created when
-    // missing) without waiting.
-    bool TryLock(const FilePath& path);
+    // missing, mode 0600) without waiting. For kUnavailable, `error` (when
+    // given) gets the system's error number.
+    LockResult TryLock(const FilePath& path, int* error = nullptr);
     void Unlock();
     bool IsLocked() const { return fd_ >= 0; }
 

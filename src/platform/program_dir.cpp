@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -71,15 +71,6 @@ const ProgramLocation& ActualLocation()
     return location;
 }
 
-// A folder this user owns and may write and enter.
-bool IsOwnFolder(const FilePath& directory)
-{
-    struct stat status {};
-    if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
-    return status.st_uid == ::geteuid() &&
-           ::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
 const FilePath& DecidedProgramDirectory()
 {
     static const FilePath directory = [] {
@@ -100,10 +91,7 @@ const FilePath& DecidedLockDirectory()
     static const FilePath directory = [] {
         FilePath chosen;
         try {
-            const FilePath user = UserProgramDirectory();
-            const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-            chosen = ChooseLockDirectory(runtime != nullptr ? runtime : "", user);
-            if (!chosen.empty() && chosen == user) MakePrivateFolder(user);
+            chosen = ChooseLockDirectory(AccountHomeDir());
         } catch (...) {
         }
         // Without a home folder the locks stay with the files.
@@ -134,6 +122,17 @@ FilePath UserProgramDirectory()
     }
 }
 
+FilePath UserConfigurationDirectory()
+{
+    try {
+        const std::string configuration = UserConfigDir();
+        if (configuration.empty()) return FilePath();
+        return JoinPath(configuration, kFolderName);
+    } catch (...) {
+        return FilePath();
+    }
+}
+
 FilePath LockDirectory()
 {
     {
@@ -143,14 +142,28 @@ FilePath LockDirectory()
     return DecidedLockDirectory();
 }
 
-void PrepareProgramFolders()
+FolderReport PrepareProgramFolders()
 {
-    {
-        std::lock_guard<std::mutex> guard(locationMutex);
-        if (directoryOverride) return;
+    try {
+        bool directorySet = false;
+        {
+            std::lock_guard<std::mutex> guard(locationMutex);
+            directorySet = directoryOverride.has_value();
+        }
+        // The configuration and data folders hold the registry hive and the
+        // cookie file whatever copy runs; the program directory is one of
+        // them or a folder the program does not own alone (a build's, or
+        // one set from outside), which is never changed here.
+        std::vector<FilePath> folders = {UserConfigurationDirectory(), UserProgramDirectory()};
+        if (!directorySet) {
+            DecidedProgramDirectory();
+            folders.push_back(DecidedLockDirectory());
+        }
+        folders.erase(std::remove(folders.begin(), folders.end(), FilePath()), folders.end());
+        return MakeFoldersPrivate(AccountHomeDir(), folders);
+    } catch (...) {
+        return FolderReport();
     }
-    DecidedProgramDirectory();
-    DecidedLockDirectory();
 }
 
 FilePath ChooseProgramDirectory(const FilePath& executableDirectory, const FilePath& installedDirectory,
@@ -172,24 +185,13 @@ FilePath ChooseProgramDirectory(const FilePath& executableDirectory, const FileP
     return executableDirectory;
 }
 
-FilePath ChooseLockDirectory(const FilePath& runtimeDirectory, const FilePath& userDirectory)
+FilePath ChooseLockDirectory(const FilePath& accountHome)
 {
+    if (accountHome.empty() || accountHome.front() != '/') return FilePath();
     try {
-        if (runtimeDirectory.empty() || runtimeDirectory.front() != '/') return userDirectory;
-        struct stat status {};
-        if (::stat(runtimeDirectory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return userDirectory;
-        const FilePath place = JoinPath(runtimeDirectory, kFolderName);
-        if (::mkdir(place.c_str(), 0700) == 0) {
-            ::chmod(place.c_str(), 0700);
-        } else if (errno != EEXIST) {
-            return userDirectory;
-        }
-        // A folder of another user there (an environment handed on by su)
-        // would refuse every lock, and the seller with it.
-        if (!IsOwnFolder(place)) return userDirectory;
-        return place;
+        return JoinPath(JoinPath(JoinPath(JoinPath(accountHome, ".local"), "share"), kFolderName), "locks");
     } catch (...) {
-        return userDirectory;
+        return FilePath();
     }
 }
 
@@ -213,6 +215,32 @@ bool MakePrivateFolder(const FilePath& directory)
     } catch (...) {
         return false;
     }
+}
+
+FolderReport MakeFoldersPrivate(const FilePath& home, const std::vector<FilePath>& folders)
+{
+    FolderReport report;
+    if (home.empty()) {
+        report.problem = FolderReport::Problem::kNoHomeFolder;
+        return report;
+    }
+    try {
+        for (const FilePath& folder : folders) {
+            if (!MakePrivateFolder(folder)) continue;
+            // stat follows a link to the folder it names: that folder is
+            // the one that holds the files, and the one that is changed.
+            struct stat status {};
+            if (::stat(folder.c_str(), &status) != 0) continue;
+            if (status.st_uid != ::geteuid()) {
+                report.problem = FolderReport::Problem::kNotTheUsers;
+                report.folder = folder;
+                return report;
+            }
+            if ((status.st_mode & 07777) != 0700) ::chmod(folder.c_str(), 0700);
+        }
+    } catch (...) {
+    }
+    return report;
 }
 
 Text ProgramFileName()

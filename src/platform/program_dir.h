@@ -12,13 +12,32 @@
 // path of the program's files is joined to ProgramDirectory().
 //
 // The sellers' locks (the guard against a second copy working for the same
-// seller) live in one per-user place whatever folder holds the databases, so
-// that a build and the installed copy cannot both work for one seller.
+// seller) live in one per-user place whatever folder holds the databases and
+// whatever the environment says: below the home folder of the user's
+// account, so that a build and the installed copy, or a copy started from
+// the desktop and one started from su or cron, cannot both work for one
+// seller.
 //
 // All routines may be called from any thread; none throws.
+#include <vector>
+
 #include "platform/text.h"
 
 namespace platform {
+
+// What the preparation of the program's per-user folders found.
+struct FolderReport {
+    enum class Problem {
+        kNone,
+        // No home folder is known: no absolute $HOME and no password entry.
+        kNoHomeFolder,
+        // `folder` (or the folder a link there leads to) belongs to another
+        // user.
+        kNotTheUsers,
+    };
+    Problem problem = Problem::kNone;
+    FilePath folder;
+};
 
 // The folder of Config.ini and the sellers' databases, without a trailing
 // separator: the file system's own bytes, unconverted, so that files joined
@@ -32,14 +51,23 @@ Text ProgramFileName();
 // ~/.local/share/dorvan; empty when no home folder is known. Read from the
 // environment at every call; not made here.
 FilePath UserProgramDirectory();
-// The per-user place of the sellers' locks: $XDG_RUNTIME_DIR/dorvan (made
-// with mode 0700) when XDG_RUNTIME_DIR names a folder where that can be
-// had, else the user's own folder of the program. Decided once.
+// The per-user place of the sellers' locks: ~/.local/share/dorvan/locks
+// below the home folder of the user's account (AccountHomeDir), never moved
+// by $HOME or the XDG variables; the program directory when no home folder
+// is known. Decided once.
 FilePath LockDirectory();
+// The user's folder of the program's configuration (the registry stand-in's
+// hive): $XDG_CONFIG_HOME/dorvan, by default ~/.config/dorvan; empty when no
+// home folder is known.
+FilePath UserConfigurationDirectory();
 // Decides the program directory and the lock place now and makes the
-// per-user folders they need (mode 0700): called once, early at start,
-// after SetProgramDirectory if at all (a set folder needs no decision).
-void PrepareProgramFolders();
+// per-user folders the program chose (configuration, data, locks; never a
+// folder set by SetProgramDirectory nor the folder of a build copy) private:
+// made when missing and given mode 0700 at every start, whatever mode an
+// earlier maker gave them. Called once, early at start, after
+// SetProgramDirectory if at all. Reports a missing home folder, or the first
+// of those folders that belongs to another user (it is left as it is).
+FolderReport PrepareProgramFolders();
 
 // Tests (and DORVAN_PROGRAM_DIR) point the program directory, given in the
 // file system's bytes, and the file name elsewhere; an empty one returns to
@@ -55,13 +83,19 @@ void SetProgramFileName(const Text& fileName);
 // folder also when no user's folder is known (empty). Makes nothing.
 FilePath ChooseProgramDirectory(const FilePath& executableDirectory, const FilePath& installedDirectory,
                                 const FilePath& userDirectory);
-// The lock place: `runtimeDirectory` + "/dorvan" when `runtimeDirectory` is
-// an absolute path of an existing folder and that subfolder is made (mode
-// 0700) or already there as a folder of this user; else `userDirectory`.
-FilePath ChooseLockDirectory(const FilePath& runtimeDirectory, const FilePath& userDirectory);
+// The lock place below the account's home folder `accountHome`:
+// `accountHome` + "/.local/share/dorvan/locks"; empty when `accountHome` is
+// not an absolute path. Makes nothing.
+FilePath ChooseLockDirectory(const FilePath& accountHome);
 // Makes `directory` and any missing folder above it with mode 0700 (the
 // user's own, as the XDG rules ask); true when it is a folder afterwards.
 bool MakePrivateFolder(const FilePath& directory);
+// The preparation itself: kNoHomeFolder when `home` is empty; else makes
+// each of `folders` (MakePrivateFolder) and gives it mode 0700, following a
+// symbolic link to its folder, and stops at the first one that belongs to
+// another user than the effective one. A folder that cannot be made is
+// passed over: the files meant for it fail later as any file write may.
+FolderReport MakeFoldersPrivate(const FilePath& home, const std::vector<FilePath>& folders);
 
 // A file name in the file system's bytes made from code page 936 text (such
 // as "Config.ini" or a seller's account name): the file system's names are

@@ -5,7 +5,9 @@
 // as bound parameters; table and column names are quoted as identifiers.
 #include "platform/sqlite_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -117,6 +119,13 @@ bool SqliteDB::Open(const FilePath& path)
     std::string fileName = path;
     // A relative name that looks like a URI is still a plain file name.
     if (fileName.rfind("file:", 0) == 0) fileName = "./" + fileName;
+    // A database the program creates is the user's alone: SQLite would make
+    // it readable by everyone (less the umask), and its journals take the
+    // database's mode. An empty file is an empty database to SQLite.
+    if (fileName != ":memory:") {
+        const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
     sqlite3* db = nullptr;
     const int rc =
         sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

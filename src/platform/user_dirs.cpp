@@ -14,6 +14,19 @@ bool IsAbsolute(const char* path)
     return path != nullptr && path[0] == '/';
 }
 
+// The absolute home folder of the password entry of `user`, or empty.
+std::string HomeOfPasswordEntry(uid_t user)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        IsAbsolute(found->pw_dir)) {
+        return found->pw_dir;
+    }
+    return std::string();
+}
+
 // The folder an XDG variable names, or home + `fallback` below the home.
 std::string BaseDir(const char* variable, const char* fallback)
 {
@@ -33,14 +46,20 @@ std::string UserHomeDir()
 {
     try {
         if (const char* home = std::getenv("HOME"); IsAbsolute(home)) return home;
-        struct passwd entry {};
-        struct passwd* found = nullptr;
-        std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-            IsAbsolute(found->pw_dir)) {
-            return found->pw_dir;
-        }
+        return HomeOfPasswordEntry(getuid());
+    } catch (...) {
         return std::string();
+    }
+}
+
+std::string AccountHomeDir()
+{
+    try {
+        std::string home = HomeOfPasswordEntry(geteuid());
+        if (home.empty()) {
+            if (const char* named = std::getenv("HOME"); IsAbsolute(named)) home = named;
+        }
+        return home;
     } catch (...) {
         return std::string();
     }

@@ -50,13 +50,25 @@ platform::FilePath SellerLockPath(const platform::FilePath& databasePath)
     return platform::JoinPath(platform::LockDirectory(), name + ".lock");
 }
 
-bool ClaimSellerDatabase(const platform::FilePath& path)
+SellerClaim ClaimSellerDatabase(const platform::FilePath& path)
 {
-    platform::ExclusiveFileLock& claim = heldClaims.emplace_back();
-    if (!claim.TryLock(SellerLockPath(path))) {
+    SellerClaim claim;
+    const platform::FilePath lockPath = SellerLockPath(path);
+    claim.lockFolder = platform::LockDirectory();
+    platform::MakePrivateFolder(claim.lockFolder);
+    platform::ExclusiveFileLock& lock = heldClaims.emplace_back();
+    switch (lock.TryLock(lockPath, &claim.error)) {
+    case platform::LockResult::kTaken: break;
+    case platform::LockResult::kHeldElsewhere:
         heldClaims.pop_back();
-        return false;
+        claim.outcome = SellerClaim::Outcome::kTaken;
+        return claim;
+    case platform::LockResult::kUnavailable:
+        heldClaims.pop_back();
+        claim.outcome = SellerClaim::Outcome::kNoLock;
+        return claim;
     }
-    if (!platform::DeleteFileIfPresent(path)) return false;
-    return true;
+    claim.outcome =
+        platform::DeleteFileIfPresent(path) ? SellerClaim::Outcome::kClaimed : SellerClaim::Outcome::kTaken;
+    return claim;
 }

@@ -17,9 +17,26 @@ platform::FilePath SellerDatabasePath(const platform::Text& nick);
 // that every copy of the program this user runs meets the same lock.
 platform::FilePath SellerLockPath(const platform::FilePath& databasePath);
 
+// What the claim of a seller came to.
+struct SellerClaim {
+    enum class Outcome {
+        // The seller is this copy's until the program ends; the old
+        // database file is gone.
+        kClaimed,
+        // Another running copy (or an earlier claim of this run) works for
+        // the seller, or the old database file cannot be deleted.
+        kTaken,
+        // The lock file cannot be made in `lockFolder`, for the system's
+        // reason `error` (an errno value).
+        kNoLock,
+    };
+    Outcome outcome = Outcome::kTaken;
+    platform::FilePath lockFolder;
+    int error = 0;
+};
+
 // Claims the seller for this run (an exclusive lock on the seller's lock
-// file, held until the program ends) and deletes any old database file.
-// False when another running copy (or an earlier claim of this run) works
-// for the same seller, or the lock cannot be had: the file is then left
-// untouched.
-bool ClaimSellerDatabase(const platform::FilePath& path);
+// file, held until the program ends; the lock place is made first when it
+// is missing) and deletes any old database file. Unless the seller is
+// claimed, the database file is left untouched.
+SellerClaim ClaimSellerDatabase(const platform::FilePath& path);

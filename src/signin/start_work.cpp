@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/instance_call.h"
 #include "platform/messages.h"
+#include "platform/system_error_text.h"
 #include "platform/window_controls.h"
 #include "shell/window_chrome.h"
 #include "signin/icon_picture.h"
@@ -14,6 +15,7 @@
 #include "signin/signin_texts.h"
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
+#include "tracking/tick_report.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
 
@@ -39,17 +41,26 @@ void DressWindowForSeller()
 // a seller that another running copy has claimed, ends the program after
 // the duplicate sign-in message; the copy that works for the seller is
 // called to the front first, so the seller finds it behind the message.
-// Holding the seller, this copy answers such calls from now on by showing
-// its main window as the tray does.
+// A lock that cannot be made at all (its folder cannot be written) is no
+// sign of another copy: the message names the folder and the system's
+// reason, and the program ends too. Holding the seller, this copy answers
+// calls from now on by showing its main window as the tray does.
 void GuardAgainstSecondCopy(const platform::Text& path)
 {
-    if (ClaimSellerDatabase(path)) {
-        platform::ListenForCallsOf(sellerNick, ShowMainWindow);
-        return;
+    const SellerClaim claim = ClaimSellerDatabase(path);
+    const unsigned flags = platform::kMbOk | platform::kMbIconExclamation | platform::kMbTaskModal;
+    switch (claim.outcome) {
+    case SellerClaim::Outcome::kClaimed: platform::ListenForCallsOf(sellerNick, ShowMainWindow); return;
+    case SellerClaim::Outcome::kNoLock:
+        platform::ShowMessageBox(texts::kCannotMakeSignInLock + platform::GbkFromUtf8(claim.lockFolder) +
+                                     "\n" + platform::SystemErrorText(claim.error),
+                                 texts::kCannotSignIn, flags);
+        platform::EndProgram(1);
+    case SellerClaim::Outcome::kTaken:
+        platform::CallCopyOf(sellerNick);
+        platform::ShowMessageBox(texts::kAlreadySignedIn, texts::kCannotSignInTwice, flags);
+        break;
     }
-    platform::CallCopyOf(sellerNick);
-    platform::ShowMessageBox(texts::kAlreadySignedIn, texts::kCannotSignInTwice,
-                             platform::kMbOk | platform::kMbIconExclamation | platform::kMbTaskModal);
     platform::EndProgram(0);
 }
 
@@ -105,6 +116,9 @@ void StartWork(const platform::Text& html)
     SeedStatusDictionary();
     ShowOrderSearchBox();
 
+    // The first passes are judged as a refresh tick is.
+    BeginTickReport();
     WatchAwaitingOrders();
     HarvestShippedOrders();
+    EndTickReport();
 }

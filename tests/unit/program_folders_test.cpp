@@ -1,9 +1,11 @@
 // Where the program keeps its files: beside a build or an unpacked copy the
 // user can write, in the user's own folder for the installed copy and for a
-// folder the user cannot write; the sellers' locks in the runtime folder
-// when there is one, else in the user's own folder.
+// folder the user cannot write; the sellers' locks below the home folder of
+// the user's account whatever the environment says; the folders the program
+// chose made the user's alone at every start.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/program_dir.h"
+#include "platform/user_dirs.h"
 #include "tests/support/scoped_variable.h"
 
 namespace fs = std::filesystem;
@@ -145,33 +148,47 @@ mode_t ModeOf(const fs::path& folder)
     return status.st_mode & 07777;
 }
 
-TEST(ProgramFolders, LocksGoToTheRuntimeFolderWhenThereIsOneElseToTheUsersFolder)
+TEST(ProgramFolders, TheLockPlaceIsBelowTheAccountsHome)
 {
-    Scratch scratch;
-    const fs::path runtime = scratch / "runtime";
-    fs::create_directories(runtime);
-    std::ofstream(scratch / "a-file") << "not a folder";
-    const fs::path occupied = scratch / "occupied";
-    fs::create_directories(occupied);
-    std::ofstream(occupied / "dorvan") << "a file where the folder would be";
-    const fs::path user = scratch / "user";
     const struct {
-        const char* what;
-        fs::path runtime, expected;
+        const char* accountHome;
+        const char* expected;
     } cases[] = {
-        {"XDG_RUNTIME_DIR set", runtime, runtime / "dorvan"},
-        {"XDG_RUNTIME_DIR set, the folder made already", runtime, runtime / "dorvan"},
-        {"XDG_RUNTIME_DIR not set", "", user},
-        {"XDG_RUNTIME_DIR not an absolute path", "runtime", user},
-        {"XDG_RUNTIME_DIR not there", scratch / "gone", user},
-        {"XDG_RUNTIME_DIR a file", scratch / "a-file", user},
-        {"a file in the place of the lock folder", occupied, user},
+        {"/home/seller", "/home/seller/.local/share/dorvan/locks"},
+        {"/", "/.local/share/dorvan/locks"},
+        {"", ""},
+        {"relative/home", ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(platform::ChooseLockDirectory(c.runtime.native(), user.native()), c.expected.native())
-            << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ChooseLockDirectory(c.accountHome), c.expected) << c.accountHome;
+}
+
+// A copy started from the desktop menu and one started from su or cron see
+// different variables; both must meet at one lock per seller.
+TEST(ProgramFolders, TheLockPlaceIsTheSameWhateverTheEnvironmentSays)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        GTEST_SKIP() << "the test's user has no password entry";
+    const std::string expected = std::string(found->pw_dir) + "/.local/share/dorvan/locks";
+    const struct {
+        const char *home, *runtime, *data;
+    } environments[] = {
+        {"/home/desktop", "/run/user/1000", "/home/desktop/.local/share"},
+        {"/root", nullptr, nullptr},
+        {nullptr, nullptr, nullptr},
+        {"relative", "relative", "relative"},
+        {"/tmp/elsewhere", "/tmp/runtime", "/tmp/data"},
+    };
+    for (const auto& e : environments) {
+        ScopedVariable home("HOME", e.home);
+        ScopedVariable runtime("XDG_RUNTIME_DIR", e.runtime);
+        ScopedVariable data("XDG_DATA_HOME", e.data);
+        EXPECT_EQ(platform::ChooseLockDirectory(platform::AccountHomeDir()), expected)
+            << (e.home != nullptr ? e.home : "no HOME");
     }
-    EXPECT_EQ(ModeOf(runtime / "dorvan"), 0700u);
 }
 
 TEST(ProgramFolders, TheUsersFolderIsMadeWithItsParentsForThisUserAlone)
@@ -202,6 +219,66 @@ TEST(ProgramFolders, TheUsersFolderFollowsXdgDataHome)
         ScopedVariable data("XDG_DATA_HOME", nullptr);
         ScopedVariable home("HOME", "/home/seller");
         EXPECT_EQ(platform::UserProgramDirectory(), "/home/seller/.local/share/dorvan");
+    }
+}
+
+TEST(ProgramFolders, EveryStartMakesTheChosenFoldersTheUsersAlone)
+{
+    Scratch scratch;
+    const fs::path open = scratch / "made-open", linked = scratch / "linked",
+                   missing = scratch / "a/b/missing";
+    fs::create_directories(open);
+    fs::create_directories(linked);
+    for (const fs::path& folder : {open, linked}) fs::permissions(folder, fs::perms::all);
+    fs::create_directory_symlink(linked, scratch / "link");
+    const platform::FolderReport report = platform::MakeFoldersPrivate(
+        "/home/seller", {open.native(), (scratch / "link").native(), missing.native()});
+    EXPECT_EQ(report.problem, platform::FolderReport::Problem::kNone);
+    for (const fs::path& folder : {open, linked, missing}) EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    EXPECT_TRUE(fs::is_symlink(scratch / "link"));
+}
+
+TEST(ProgramFolders, AFolderOfAnotherUserOrNoHomeIsReported)
+{
+    Scratch scratch;
+    // "/" belongs to root; when the test runs as root, a folder is given to
+    // the ordinary user instead.
+    fs::path others = "/";
+    if (RunningAsRoot()) {
+        others = WritableFolder(scratch / "others");
+        fs::permissions(others, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    }
+    fs::create_directory_symlink(others, scratch / "link");
+    const fs::path own = scratch / "own";
+    using Problem = platform::FolderReport::Problem;
+    const struct {
+        const char* what;
+        std::string home;
+        std::vector<platform::FilePath> folders;
+        Problem problem;
+        fs::path folder;
+    } cases[] = {
+        {"no home folder", "", {own.native()}, Problem::kNoHomeFolder, ""},
+        {"a folder of another user",
+         "/home/seller",
+         {own.native(), others.native()},
+         Problem::kNotTheUsers,
+         others},
+        {"a link to a folder of another user",
+         "/home/seller",
+         {(scratch / "link").native()},
+         Problem::kNotTheUsers,
+         scratch / "link"},
+        {"only folders of the user", "/home/seller", {own.native()}, Problem::kNone, ""},
+    };
+    for (const auto& c : cases) {
+        const platform::FolderReport report = platform::MakeFoldersPrivate(c.home, c.folders);
+        EXPECT_EQ(report.problem, c.problem) << c.what;
+        EXPECT_EQ(report.folder, c.folder.native()) << c.what;
+    }
+    // A folder of another user is left as it was.
+    if (RunningAsRoot()) {
+        EXPECT_EQ(ModeOf(others), 0750u);
     }
 }
 

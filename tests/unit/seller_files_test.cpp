@@ -3,6 +3,9 @@
 // a second copy away.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using Outcome = SellerClaim::Outcome;
 
 std::uint32_t Read(const std::string& bytes, size_t offset, int size)
 {
@@ -78,12 +83,12 @@ TEST(SellerDatabase, ASecondClaimForTheSameSellerFailsAndLeavesTheFile)
     platform::SetProgramDirectory(directory.native());
     const std::string path = (directory / "seller.DB").string();
     std::ofstream(path) << "old run";
-    ASSERT_TRUE(ClaimSellerDatabase(path));
+    ASSERT_EQ(ClaimSellerDatabase(path).outcome, Outcome::kClaimed);
     EXPECT_FALSE(fs::exists(path));  // the old file is deleted
     std::ofstream(path) << "this run";
-    EXPECT_FALSE(ClaimSellerDatabase(path));  // the same seller again
+    EXPECT_EQ(ClaimSellerDatabase(path).outcome, Outcome::kTaken);  // the same seller again
     EXPECT_TRUE(fs::exists(path));
-    EXPECT_TRUE(ClaimSellerDatabase((directory / "other.DB").string()));
+    EXPECT_EQ(ClaimSellerDatabase((directory / "other.DB").string()).outcome, Outcome::kClaimed);
     platform::SetProgramDirectory("");
     fs::remove_all(directory);
 }
@@ -100,11 +105,11 @@ TEST(SellerDatabase, TheSellersLockIsOneWhateverFolderHoldsTheDatabase)
     EXPECT_EQ(SellerLockPath((installed / "seller.DB").native()), (locks / "seller.DB.lock").native());
     EXPECT_EQ(SellerLockPath("seller.DB"), (locks / "seller.DB.lock").native());
 
-    ASSERT_TRUE(ClaimSellerDatabase((build / "seller.DB").native()));
+    ASSERT_EQ(ClaimSellerDatabase((build / "seller.DB").native()).outcome, Outcome::kClaimed);
     std::ofstream(installed / "seller.DB") << "the other copy's";
-    EXPECT_FALSE(ClaimSellerDatabase((installed / "seller.DB").native()));
+    EXPECT_EQ(ClaimSellerDatabase((installed / "seller.DB").native()).outcome, Outcome::kTaken);
     EXPECT_TRUE(fs::exists(installed / "seller.DB"));
-    EXPECT_TRUE(ClaimSellerDatabase((installed / "other.DB").native()));
+    EXPECT_EQ(ClaimSellerDatabase((installed / "other.DB").native()).outcome, Outcome::kClaimed);
     EXPECT_TRUE(fs::exists(locks / "seller.DB.lock"));
     EXPECT_FALSE(fs::exists(build / "seller.DB.lock"));
     platform::SetProgramDirectory("");
@@ -141,11 +146,29 @@ TEST(SellerDatabase, ClaimWorksInAFolderWhoseNameHasNoCodeIn936)
     platform::SetProgramDirectory(directory.native());
     const platform::FilePath path = SellerDatabasePath("\xC2\xF2\xBC\xD2");  // 买家
     std::ofstream(directory / "\xE4\xB9\xB0\xE5\xAE\xB6.DB") << "old run";
-    ASSERT_TRUE(ClaimSellerDatabase(path));
+    ASSERT_EQ(ClaimSellerDatabase(path).outcome, Outcome::kClaimed);
     EXPECT_FALSE(fs::exists(directory / "\xE4\xB9\xB0\xE5\xAE\xB6.DB"));  // the old file is deleted
     EXPECT_TRUE(fs::exists(directory / "\xE4\xB9\xB0\xE5\xAE\xB6.DB.lock"));
     platform::SetProgramDirectory("");
     fs::remove_all(directory);
+}
+
+// A lock that cannot be made is no sign of another copy: the claim says
+// where and why, and leaves the old database file alone.
+TEST(SellerDatabase, ALockFolderThatCannotBeWrittenIsReportedWithItsReason)
+{
+    const fs::path base = fs::temp_directory_path() / ("dorvan-no-lock-" + std::to_string(::getpid()));
+    fs::create_directories(base);
+    std::ofstream(base / "not-a-folder") << "a file where the lock place would be";
+    platform::SetProgramDirectory((base / "not-a-folder").native());
+    std::ofstream(base / "seller.DB") << "old run";
+    const SellerClaim claim = ClaimSellerDatabase((base / "seller.DB").native());
+    EXPECT_EQ(claim.outcome, Outcome::kNoLock);
+    EXPECT_EQ(claim.lockFolder, (base / "not-a-folder").native());
+    EXPECT_EQ(claim.error, ENOTDIR);
+    EXPECT_TRUE(fs::exists(base / "seller.DB"));
+    platform::SetProgramDirectory("");
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include "tests/support/scoped_variable.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,19 @@ TEST(UserDirs, PasswordEntryWithoutHome)
     // Whatever the account's entry says, it is an absolute path or nothing.
     EXPECT_TRUE(found.empty() || found[0] == '/');
     EXPECT_EQ(platform::UserDataDir(), found.empty() ? std::string() : found + "/.local/share");
+}
+
+TEST(UserDirs, TheAccountsHomeIsThePasswordEntrysWhateverHomeSays)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        GTEST_SKIP() << "the test's user has no password entry";
+    for (const char* home : {"/home/someone-else", "relative", static_cast<const char*>(nullptr)}) {
+        ScopedVariable variable("HOME", home);
+        EXPECT_EQ(platform::AccountHomeDir(), found->pw_dir) << (home != nullptr ? home : "no HOME");
+    }
 }
 
 }  // namespace
