@@ -52,6 +52,7 @@ std::string StateJson(const ControlContext& context)
     }
     return "{\"ok\":true,\"port\":" + std::to_string(context.port) +
            ",\"seller\":" + Utf8(market.SellerNick()) +
+           ",\"secondSeller\":" + (market.HasSecondSeller() ? Utf8(market.NickOf(Account::Second)) : "null") +
            ",\"password\":" + JsonQuotedUtf8(market.Options().password) +
            ",\"verificationCode\":" + JsonQuotedUtf8(market.VerificationCode()) +
            ",\"sessions\":" + std::to_string(market.SessionCount()) +
@@ -104,7 +105,9 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
     if (command == "state") return ReplyJsonUtf8(res, StateJson(context));
     if (command == "orders") return ReplyJsonUtf8(res, DataSetJson(market.Snapshot()));
     if (command == "signin") {
-        SessionCookies cookies = market.SignIn();
+        const bool second = arg("account") == "second";
+        if (second && !market.HasSecondSeller()) return ReplyError(res, 400, "no second seller");
+        SessionCookies cookies = market.SignIn(second ? Account::Second : Account::First);
         std::string domain = ParseHost(req.get_header_value("Host")).cookieDomain;
         if (domain.empty()) domain = "market.localhost";
         for (const auto& value : SetCookieValues(cookies, domain)) res.set_header("Set-Cookie", value);

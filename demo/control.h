@@ -3,11 +3,14 @@
 // any host with a path beginning "/__control/", or the host
 // "control.<market>" with the command as its path. Arguments come in the
 // query (or a form body); replies are JSON in UTF-8. Commands:
-//   state                      summary: seller, password, verification code,
-//                              sessions, security check, counts, requests
+//   state                      summary: seller, second seller (null without
+//                              one), password, verification code, sessions,
+//                              security check, counts, requests
 //   orders                     the whole data set (see data_set_json.h)
 //   signin / signout           open a session of the demo account (its
-//                              cookies in the reply and as Set-Cookie) / close all
+//                              cookies in the reply and as Set-Cookie) / close
+//                              the sessions of every account
+//   signin?account=second      open a session of the second seller instead
 //   ship?order=ID              an order awaiting shipment ships now
 //   advance?parcel=LP | ?order=ID   the next trace event happens now
 //   close?order=ID             the order closes

@@ -60,8 +60,9 @@ platform::Text LogisticsDetailPage(const Order& order)
 void HandleLogisticsDetail(const MarketRequest& request, httplib::Response& res)
 {
     if (request.path != "/user/order_detail_new.htm") return ReplyNotFound(res);
-    if (!request.SignedIn()) return RedirectToLogin(request, res);
-    auto order = request.market.FindOrder(request.Param("trade_id"));
+    const auto account = request.SignedInAccount();
+    if (!account) return RedirectToLogin(request, res);
+    auto order = request.market.FindOrder(request.Param("trade_id"), *account);
     if (!order) return ReplyHtml(res, kPageStart + kNoOrderLine + kPageEnd);
     ReplyHtml(res, LogisticsDetailPage(*order));
 }

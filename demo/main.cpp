@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     std::fprintf(
         stderr, "dorvan-market: demo account %s / %s, %d orders, marketplace http://market.localhost:%d\n",
         platform::Utf8FromGbk(options.sellerNick).c_str(), options.password.c_str(), options.orders, port);
+    if (!options.secondSeller.empty())
+        std::fprintf(stderr, "dorvan-market: second seller %s (same password, no orders)\n",
+                     platform::Utf8FromGbk(options.secondSeller).c_str());
 
     timespec interval{0, 200 * 1000 * 1000};
     while (!server.StopRequested()) {

@@ -20,10 +20,15 @@ Market::Market(const MarketOptions& options, std::time_t now)
     verificationCode_ = std::to_string(codes.Between(1000, 9999));
 }
 
-SessionCookies Market::SignIn()
+const Text& Market::NickOf(Account account) const
+{
+    return account == Account::Second ? options_.secondSeller : options_.sellerNick;
+}
+
+SessionCookies Market::SignIn(Account account)
 {
     std::lock_guard<std::mutex> guard(mutex_);
-    return sessions_.Open(PercentEncoded(options_.sellerNick));
+    return sessions_.Open(PercentEncoded(NickOf(account)));
 }
 
 void Market::SignOut()
@@ -39,18 +44,31 @@ bool Market::IsSignedIn(const std::string& cookieHeader) const
     return sessions_.Recognises(cookieHeader);
 }
 
+std::optional<Account> Market::AccountOf(const std::string& cookieHeader) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    const SessionCookies* session = sessions_.Find(cookieHeader);
+    if (session == nullptr) return std::nullopt;
+    // A session carries its account's name; the two names differ.
+    const bool second = HasSecondSeller() && PercentDecoded(session->nick, false) == options_.secondSeller;
+    return second ? Account::Second : Account::First;
+}
+
 std::size_t Market::SessionCount() const
 {
     std::lock_guard<std::mutex> guard(mutex_);
     return sessions_.Count();
 }
 
-bool Market::CheckPassword(const Text& nick, const std::string& password) const
+std::optional<Account> Market::CheckPassword(const Text& nick, const std::string& password) const
 {
+    if (password != options_.password) return std::nullopt;
     // A browser sends the account name in the page's code page; one that
     // sends UTF-8 is understood as well.
-    return (nick == options_.sellerNick || platform::GbkFromUtf8(nick) == options_.sellerNick) &&
-           password == options_.password;
+    auto named = [&](const Text& name) { return nick == name || platform::GbkFromUtf8(nick) == name; };
+    if (named(options_.sellerNick)) return Account::First;
+    if (HasSecondSeller() && named(options_.secondSeller)) return Account::Second;
+    return std::nullopt;
 }
 
 void Market::SetSecurityCheck(bool on)
@@ -65,11 +83,11 @@ bool Market::SecurityCheckOn() const
     return securityCheck_;
 }
 
-std::string Market::HoldSignIn()
+std::string Market::HoldSignIn(Account account)
 {
     std::lock_guard<std::mutex> guard(mutex_);
     std::string ticket = "T" + tickets_.Digits(12);
-    heldSignIns_.push_back(ticket);
+    heldSignIns_.push_back({ticket, account});
     return ticket;
 }
 
@@ -80,10 +98,11 @@ bool Market::PassSecurityCheck(const std::string& code, const std::string& ticke
     cookies.reset();
     if (code != verificationCode_) return false;
     securityCheck_ = false;
-    auto held = std::find(heldSignIns_.begin(), heldSignIns_.end(), ticket);
+    auto held = std::find_if(heldSignIns_.begin(), heldSignIns_.end(),
+                             [&](const HeldSignIn& signIn) { return signIn.ticket == ticket; });
     if (!ticket.empty() && held != heldSignIns_.end()) {
+        cookies = sessions_.Open(PercentEncoded(NickOf(held->account)));
         heldSignIns_.erase(held);
-        cookies = sessions_.Open(PercentEncoded(options_.sellerNick));
     }
     return true;
 }
@@ -102,12 +121,13 @@ bool Market::TakeErrorPage()
     return next;
 }
 
-OrderListPage Market::ListOrders(bool shipped, int page, int pageSize) const
+OrderListPage Market::ListOrders(bool shipped, int page, int pageSize, Account viewer) const
 {
     std::lock_guard<std::mutex> guard(mutex_);
     OrderListPage list;
     list.page = std::max(page, 1);
     list.pageSize = std::clamp(pageSize, 1, 100);
+    if (viewer != Account::First) return list;
     const long long first = static_cast<long long>(list.page - 1) * list.pageSize;
     for (const auto& order : data_.orders) {
         if (!(shipped ? ListedAsShipped(order) : ListedAsAwaiting(order))) continue;
@@ -118,18 +138,18 @@ OrderListPage Market::ListOrders(bool shipped, int page, int pageSize) const
     return list;
 }
 
-std::optional<Order> Market::FindOrder(const Text& id) const
+std::optional<Order> Market::FindOrder(const Text& id, Account viewer) const
 {
     std::lock_guard<std::mutex> guard(mutex_);
-    const Order* order = data_.FindOrder(id);
+    const Order* order = viewer == Account::First ? data_.FindOrder(id) : nullptr;
     if (order == nullptr) return std::nullopt;
     return *order;
 }
 
-std::optional<Parcel> Market::FindParcel(const Text& logisticsNumber) const
+std::optional<Parcel> Market::FindParcel(const Text& logisticsNumber, Account viewer) const
 {
     std::lock_guard<std::mutex> guard(mutex_);
-    const Parcel* parcel = data_.FindParcel(logisticsNumber);
+    const Parcel* parcel = viewer == Account::First ? data_.FindParcel(logisticsNumber) : nullptr;
     if (parcel == nullptr) return std::nullopt;
     return *parcel;
 }

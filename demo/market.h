@@ -25,6 +25,11 @@ struct ImContact {
     std::string query;
 };
 
+// The sellers who can sign in: the demo account, which owns the data set,
+// and, with "--second-seller", another seller's account that has sold
+// nothing, for checking that a program refuses someone else's shop.
+enum class Account { First, Second };
+
 struct OrderListPage {
     std::vector<Order> orders;
     int page = 1;
@@ -39,23 +44,31 @@ public:
 
     const MarketOptions& Options() const { return options_; }
     const Text& SellerNick() const { return options_.sellerNick; }
+    bool HasSecondSeller() const { return !options_.secondSeller.empty(); }
+    const Text& NickOf(Account account) const;
 
-    // Sessions. `SignIn` opens a session of the demo account.
-    SessionCookies SignIn();
+    // Sessions. `SignIn` opens a session of an account (the demo account's
+    // unless told); `SignOut` ends the sessions of every account.
+    SessionCookies SignIn(Account account = Account::First);
     void SignOut();
     bool IsSignedIn(const std::string& cookieHeader) const;
+    // The account whose open session the header's cookies belong to.
+    std::optional<Account> AccountOf(const std::string& cookieHeader) const;
     std::size_t SessionCount() const;
-    bool CheckPassword(const Text& nick, const std::string& password) const;
+    // The account with this name and password, if there is one.
+    std::optional<Account> CheckPassword(const Text& nick, const std::string& password) const;
 
     // The security check: while it is on, a sign-in and the member home page
     // lead to the verification page; passing it turns it off.
     void SetSecurityCheck(bool on);
     bool SecurityCheckOn() const;
     const std::string& VerificationCode() const { return verificationCode_; }
-    // A sign-in that waits for the verification code; the ticket names it.
-    std::string HoldSignIn();
-    // Passes the check with `code`; a held sign-in is completed and its
-    // cookies returned (none when the ticket names no held sign-in).
+    // A sign-in of `account` that waits for the verification code; the
+    // ticket names it.
+    std::string HoldSignIn(Account account = Account::First);
+    // Passes the check with `code`; a held sign-in is completed and the
+    // cookies of its account's new session returned (none when the ticket
+    // names no held sign-in).
     bool PassSecurityCheck(const std::string& code, const std::string& ticket,
                            std::optional<SessionCookies>& cookies);
 
@@ -63,10 +76,11 @@ public:
     void SetErrorPageNext(bool on);
     bool TakeErrorPage();
 
-    // Data.
-    OrderListPage ListOrders(bool shipped, int page, int pageSize) const;
-    std::optional<Order> FindOrder(const Text& id) const;
-    std::optional<Parcel> FindParcel(const Text& logisticsNumber) const;
+    // Data, as `viewer` sees it: the demo account all of it, the second
+    // seller none (an empty list, no order, no parcel).
+    OrderListPage ListOrders(bool shipped, int page, int pageSize, Account viewer = Account::First) const;
+    std::optional<Order> FindOrder(const Text& id, Account viewer = Account::First) const;
+    std::optional<Parcel> FindParcel(const Text& logisticsNumber, Account viewer = Account::First) const;
     DataSet Snapshot() const;
     // Puts a data set of the caller's own in place of the generated one.
     void ReplaceData(DataSet data);
@@ -82,6 +96,11 @@ public:
     std::vector<ImContact> ImContacts() const;
 
 private:
+    struct HeldSignIn {
+        std::string ticket;
+        Account account;
+    };
+
     MarketOptions options_;
     mutable std::mutex mutex_;
     DataGenerator generator_;
@@ -91,7 +110,7 @@ private:
     std::string verificationCode_;
     bool securityCheck_ = false;
     bool errorPageNext_ = false;
-    std::vector<std::string> heldSignIns_;
+    std::vector<HeldSignIn> heldSignIns_;
     RandomSource tickets_;
     std::vector<ImContact> imContacts_;
 };

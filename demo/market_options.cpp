@@ -38,6 +38,8 @@ std::string MarketUsage()
            "                     Expires) instead of being session cookies\n"
            "  --log FILE         append one JSON line per request to FILE\n"
            "  --seller NAME      the demo account's name (UTF-8)\n"
+           "  --second-seller NAME  a second seller's account (UTF-8) with the same password,\n"
+           "                     which signs in but has sold nothing (default: none)\n"
            "  --password TEXT    the demo account's password (default demo123)\n"
            "  --fault SETTING    endpoint:rate[:kinds[:delayMs]], kinds from\n"
            "                     delay,truncate,http500,reset,garbage,utf8 joined by '+';\n"
@@ -87,6 +89,9 @@ bool ParseMarketOptions(int argc, char** argv, MarketOptions& options, std::stri
         } else if (name == "--seller") {
             if (!value(text) || text.empty()) return error = "bad --seller", false;
             options.sellerNick = platform::GbkFromUtf8(text);
+        } else if (name == "--second-seller") {
+            if (!value(text) || text.empty()) return error = "bad --second-seller", false;
+            options.secondSeller = platform::GbkFromUtf8(text);
         } else if (name == "--password") {
             if (!value(options.password)) return false;
         } else if (name == "--fault") {
@@ -101,6 +106,8 @@ bool ParseMarketOptions(int argc, char** argv, MarketOptions& options, std::stri
         }
     }
     if (options.sellerNick.empty()) options.sellerNick = DefaultSellerNick();
+    if (options.secondSeller == options.sellerNick)
+        return error = "--second-seller needs a name other than the demo account's", false;
     return true;
 }
 

@@ -20,6 +20,7 @@ struct MarketOptions {
     bool rememberSignIn = false;  // sign-in cookies carry an expiry instead of ending with the browser
     std::string logPath;          // request log file, one JSON line per request
     platform::Text sellerNick;    // the demo account (code page 936)
+    platform::Text secondSeller;  // another seller's account name, same password; empty: none
     std::string password = "demo123";
     std::vector<std::string> faults;  // "endpoint:rate[:kinds[:delayMs]]"
 };

@@ -3,6 +3,7 @@
 // server read it, its host split into role and marketplace, its raw path and
 // query, the decoded query and form values, and the market.
 #include <map>
+#include <optional>
 #include <string>
 
 #include <httplib.h>
@@ -26,6 +27,8 @@ struct MarketRequest {
     std::string Field(const std::string& name) const { return market::ValueOf(form, name); }
     std::string CookieHeader() const { return http.get_header_value("Cookie"); }
     bool SignedIn() const { return market.IsSignedIn(CookieHeader()); }
+    // The account whose session the request carries; none without a sign-in.
+    std::optional<Account> SignedInAccount() const { return market.AccountOf(CookieHeader()); }
     bool IsPost() const { return http.method == "POST"; }
 };
 

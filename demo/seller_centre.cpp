@@ -11,8 +11,9 @@ namespace {}  // namespace
 void HandleSellerCentre(const MarketRequest& request, httplib::Response& res)
 {
     if (request.path != "/ajaxProxy.do") return ReplyNotFound(res);
-    if (!request.SignedIn()) return RedirectToLogin(request, res);
-    const auto& nick = request.market.SellerNick();
+    const auto account = request.SignedInAccount();
+    if (!account) return RedirectToLogin(request, res);
+    const auto& nick = request.market.NickOf(*account);
     platform::Text json = "{\"success\":true,\"data\":{\"user\":{\"nick\":" + JsonQuoted(nick) +
                           ",\"shopName\":" + JsonQuoted(nick) +
                           ",\"sellerType\":\"C\",\"avatar\":" + JsonQuoted(AvatarAddress(request.host.base)) +

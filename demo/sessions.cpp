@@ -86,7 +86,7 @@ void Sessions::CloseAll()
     open_.clear();
 }
 
-bool Sessions::Recognises(const std::string& cookieHeader) const
+const SessionCookies* Sessions::Find(const std::string& cookieHeader) const
 {
     auto cookies = ParseCookieHeader(cookieHeader);
     auto value = [&](const std::string& name) {
@@ -99,9 +99,9 @@ bool Sessions::Recognises(const std::string& cookieHeader) const
     for (const auto& session : open_) {
         if (value(kSessionCookie) == session.session && value(kTokenCookie) == session.token &&
             nick == PercentDecoded(session.nick, false))
-            return true;
+            return &session;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace market

@@ -46,7 +46,9 @@ public:
     void CloseAll();
     std::size_t Count() const { return open_.size(); }
     // True when the header carries all three cookies of an open session.
-    bool Recognises(const std::string& cookieHeader) const;
+    bool Recognises(const std::string& cookieHeader) const { return Find(cookieHeader) != nullptr; }
+    // The open session whose three cookies the header carries, if any.
+    const SessionCookies* Find(const std::string& cookieHeader) const;
 
 private:
     std::string NewToken(int length);

@@ -79,20 +79,22 @@ void HandleMemberHome(const MarketRequest& request, httplib::Response& res)
     const std::string base = request.host.base;
     if (request.market.TakeErrorPage())
         return Redirect(res, AddressOf(Role::ErrorPage, base, "/error2.html"));
-    if (!request.SignedIn()) return RedirectToLogin(request, res);
+    const auto account = request.SignedInAccount();
+    if (!account) return RedirectToLogin(request, res);
     if (request.market.SecurityCheckOn())
         return Redirect(res, SecurityCheckAddress(base, "", MemberHomeAddress(base)));
 
-    int awaiting = request.market.ListOrders(false, 1, 1).totalCount;
-    int shipped = request.market.ListOrders(true, 1, 1).totalCount;
+    int awaiting = request.market.ListOrders(false, 1, 1, *account).totalCount;
+    int shipped = request.market.ListOrders(true, 1, 1, *account).totalCount;
     std::string avatar = AvatarAddress(base).substr(std::string("http://").size());
     const auto& options = request.market.Options();
-    ReplyHtml(res, Fill(pages::kMemberHomePage,
-                        {{"AVATAR", HtmlEscaped(avatar)},
-                         {"NICK", HtmlEscaped(options.sellerNick)},
-                         {"USER_ID", std::to_string(2200000000ull + options.seed % 100000000ull)},
-                         {"AWAITING", std::to_string(awaiting)},
-                         {"SHIPPED", std::to_string(shipped)}}));
+    const unsigned long long userId =
+        2200000000ull + options.seed % 100000000ull + (*account == Account::Second ? 1 : 0);
+    ReplyHtml(res, Fill(pages::kMemberHomePage, {{"AVATAR", HtmlEscaped(avatar)},
+                                                 {"NICK", HtmlEscaped(request.market.NickOf(*account))},
+                                                 {"USER_ID", std::to_string(userId)},
+                                                 {"AWAITING", std::to_string(awaiting)},
+                                                 {"SHIPPED", std::to_string(shipped)}}));
 }
 
 void HandleLogin(const MarketRequest& request, httplib::Response& res)
@@ -104,13 +106,14 @@ void HandleLogin(const MarketRequest& request, httplib::Response& res)
         return ReplyLoginPage(request, res, ReturnAddress(request, request.Param("redirectURL")), Text());
     }
     std::string returnAddress = ReturnAddress(request, request.Field("redirectURL"));
-    if (!request.market.CheckPassword(request.Field("TPL_username"), request.Field("TPL_password")))
-        return ReplyLoginPage(request, res, returnAddress, pages::kWrongPassword);
+    const auto account =
+        request.market.CheckPassword(request.Field("TPL_username"), request.Field("TPL_password"));
+    if (!account) return ReplyLoginPage(request, res, returnAddress, pages::kWrongPassword);
     if (request.market.SecurityCheckOn()) {
-        std::string ticket = request.market.HoldSignIn();
+        std::string ticket = request.market.HoldSignIn(*account);
         return Redirect(res, SecurityCheckAddress(request.host.base, ticket, returnAddress));
     }
-    SetSessionCookies(request, res, request.market.SignIn());
+    SetSessionCookies(request, res, request.market.SignIn(*account));
     Redirect(res, returnAddress);
 }
 

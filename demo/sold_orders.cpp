@@ -53,7 +53,8 @@ platform::Text SoldOrdersJson(const OrderListPage& page)
 void HandleSoldOrders(const MarketRequest& request, httplib::Response& res)
 {
     if (request.path != "/trade/itemlist/asyncSold.htm") return ReplyNotFound(res);
-    if (!request.SignedIn()) return RedirectToLogin(request, res);
+    const auto account = request.SignedInAccount();
+    if (!account) return RedirectToLogin(request, res);
     // The query form travels as the body of a POST; a GET may carry it in its query.
     const auto& form = request.IsPost() ? request.form : request.params;
     auto value = [&](const char* name) { return ValueOf(form, name); };
@@ -66,7 +67,7 @@ void HandleSoldOrders(const MarketRequest& request, httplib::Response& res)
     list.page = std::max(page, 1);
     list.pageSize = std::min(pageSize, 100);
     if (status == "SEND" || status == "PAID")
-        list = request.market.ListOrders(status == "SEND", page, pageSize);
+        list = request.market.ListOrders(status == "SEND", page, pageSize, *account);
     ReplyJson(res, SoldOrdersJson(list));
 }
 

@@ -30,8 +30,9 @@ platform::Text TraceJson(const Parcel& parcel)
 void HandleTrace(const MarketRequest& request, httplib::Response& res)
 {
     if (request.path != "/call/query_trace.do") return ReplyNotFound(res);
-    if (!request.SignedIn()) return RedirectToLogin(request, res);
-    auto parcel = request.market.FindParcel(request.Param("orderCode"));
+    const auto account = request.SignedInAccount();
+    if (!account) return RedirectToLogin(request, res);
+    auto parcel = request.market.FindParcel(request.Param("orderCode"), *account);
     platform::Text json = parcel ? TraceJson(*parcel) : kNoTrace;
     ReplyScript(res, CallbackName(request.Param("callback"), "jsonp43") + "(" + json + ")");
 }
