@@ -1,15 +1,20 @@
 // Where the real program keeps its files when nothing points them
 // elsewhere: a copy in a folder the user can write (a build, an unpacked
 // folder) keeps Config.ini and the seller's database beside itself, while
-// the seller's lock is in the user's one lock place, so that a copy in
-// another folder cannot work for a seller the first copy works for.
+// the seller's lock is in the user's one lock place below the home folder
+// of the user's account, so that a copy in another folder, started with
+// another environment (su, cron), cannot work for a seller the first copy
+// works for.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QJsonDocument>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "e2e_support.h"
 #include "e2e_texts.h"
@@ -19,9 +24,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the program's executable in a folder of its own, started with
-// one user's environment (shared by every copy of the test) and without
-// DORVAN_PROGRAM_DIR.
+// The lock place of the user the test runs as: below the home folder of the
+// user's password entry; empty without an entry.
+fs::path AccountLockFolder()
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return {};
+    return fs::path(found->pw_dir) / ".local/share/dorvan/locks";
+}
+
+// Removes a lock file the test made in the user's real lock place.
+class LockFileCleanUp {
+public:
+    explicit LockFileCleanUp(fs::path file) : file_(std::move(file)), existed_(fs::exists(file_)) {}
+    ~LockFileCleanUp()
+    {
+        std::error_code ignored;
+        if (!existed_) fs::remove(file_, ignored);
+    }
+
+private:
+    fs::path file_;
+    bool existed_;
+};
+
+// A copy of the program's executable in a folder of its own, started
+// without DORVAN_PROGRAM_DIR and with an environment of its own: a home,
+// runtime, data and configuration folder named after the copy, as a copy
+// started from the desktop and one started from su or cron see.
 class FolderCopy {
 public:
     bool Start(const std::string& marketBase, const TempFolder& folder, const std::string& name)
@@ -29,10 +62,17 @@ public:
         directory_ = folder / name;
         fs::create_directories(directory_);
         fs::copy_file(DORVAN_BINARY, directory_ / "dorvan", fs::copy_options::overwrite_existing);
-        const fs::path home = folder / "home";
+        home_ = folder / (name + "-home");
+        const fs::path& home = home_;
         const fs::path runtime = home / "runtime";
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        // The data folder as another program (an older cookie store) left
+        // it: readable by everyone.
+        fs::create_directories(home / ".local/share/dorvan");
+        fs::permissions(home / ".local/share/dorvan", fs::perms::owner_all | fs::perms::group_read |
+                                                          fs::perms::group_exec | fs::perms::others_read |
+                                                          fs::perms::others_exec);
         dumpFile_ = folder / (name + "-state.json");
         logFile_ = folder / (name + ".log");
         const std::map<std::string, std::string> environment = {
@@ -79,6 +119,7 @@ public:
     }
 
     const fs::path& Directory() const { return directory_; }
+    const fs::path& Home() const { return home_; }
     ChildProcess& Process() { return process_; }
     std::string Log() const { return Read(logFile_); }
 
@@ -92,17 +133,20 @@ private:
     }
 
     ChildProcess process_;
-    fs::path directory_, dumpFile_, logFile_;
+    fs::path directory_, home_, dumpFile_, logFile_;
 };
 
-TEST(ProgramFolders, ACopyInAnotherFolderCannotWorkForTheSellerAnotherCopyWorksFor)
+TEST(ProgramFolders, ACopyInAnotherFolderAndEnvironmentCannotWorkForTheSellerAnotherCopyWorksFor)
 {
     if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    const fs::path locks = AccountLockFolder();
+    if (locks.empty()) GTEST_SKIP() << "the test's user has no password entry";
     TempFolder folder;
     DemoMarket market;
     ASSERT_TRUE(market.Start({"--orders", "6", "--seed", "4", "--auto-sign-in"}, folder));
     const std::string seller = market.ControlJson("state")["seller"].toString().toStdString();
     ASSERT_FALSE(seller.empty());
+    const LockFileCleanUp cleanUp(locks / (seller + ".DB.lock"));
 
     FolderCopy build;
     ASSERT_TRUE(build.Start(market.Base(), folder, "build"));
@@ -110,12 +154,16 @@ TEST(ProgramFolders, ACopyInAnotherFolderCannotWorkForTheSellerAnotherCopyWorksF
         return s["timer1Interval"].toInt() == kRefreshIntervalMs;
     })) << build.Log();
     // The copy's own folder holds its files, as it always did; the lock is
-    // in the lock place.
+    // in the account's lock place, whatever the copy's variables say.
     EXPECT_EQ(fs::file_size(build.Directory() / "Config.ini"), 633u);
     EXPECT_TRUE(fs::is_regular_file(build.Directory() / (seller + ".DB")));
-    EXPECT_TRUE(fs::is_regular_file(folder / "home/runtime/dorvan" / (seller + ".DB.lock")));
+    EXPECT_TRUE(fs::is_regular_file(locks / (seller + ".DB.lock")));
     EXPECT_FALSE(fs::exists(build.Directory() / (seller + ".DB.lock")));
-    EXPECT_FALSE(fs::exists(folder / "home/.local/share/dorvan" / (seller + ".DB")));
+    EXPECT_FALSE(fs::exists(build.Home() / "runtime/dorvan"));
+    EXPECT_FALSE(fs::exists(build.Home() / ".local/share/dorvan" / (seller + ".DB")));
+    // The user's folders of the program are the user's alone from the start.
+    for (const fs::path& own : {build.Home() / ".local/share/dorvan", build.Home() / ".config/dorvan", locks})
+        EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all) << own;
 
     FolderCopy other;
     ASSERT_TRUE(other.Start(market.Base(), folder, "other"));
