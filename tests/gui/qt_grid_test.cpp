@@ -217,12 +217,17 @@ TEST_F(GridView, ClicksMakeTheClickedCellCurrentInTheStore)
     EXPECT_EQ(store.CurrentRow(), 1);
 }
 
-TEST_F(GridView, OnlyALeftDoubleClickAnywhereOnTheGridRunsItsDoubleClick)
+TEST_F(GridView, OnlyALeftDoubleClickAnywhereOnTheGridButATitlesEdgeRunsItsDoubleClick)
 {
     int runs = 0;
     view->OnDoubleClick = [&runs] { ++runs; };
     QHeaderView* header = view->horizontalHeader();
     const QPoint title(header->sectionViewportPosition(3) + 5, header->height() / 2);
+    // The edges where a title's width is dragged: a double-click there fits
+    // the column instead.
+    const QPoint rightEdge(header->sectionViewportPosition(3) + header->sectionSize(3) - 1,
+                           header->height() / 2);
+    const QPoint leftEdge(header->sectionViewportPosition(4) + 1, header->height() / 2);
     const QPoint cell = view->visualRect(Index(2, 3)).center();
     const QPoint belowTheRows(10, view->visualRect(Index(5, 0)).bottom() + 20);
     const struct {
@@ -235,6 +240,8 @@ TEST_F(GridView, OnlyALeftDoubleClickAnywhereOnTheGridRunsItsDoubleClick)
         {"left, on a cell", view->viewport(), cell, Qt::LeftButton, 1},
         {"left, below the rows", view->viewport(), belowTheRows, Qt::LeftButton, 1},
         {"left, on the title row", header->viewport(), title, Qt::LeftButton, 1},
+        {"left, on the right edge of a title", header->viewport(), rightEdge, Qt::LeftButton, 0},
+        {"left, on the left edge of a title", header->viewport(), leftEdge, Qt::LeftButton, 0},
         {"middle, on a cell", view->viewport(), cell, Qt::MiddleButton, 0},
         {"right, on a cell", view->viewport(), cell, Qt::RightButton, 0},
         {"middle, below the rows", view->viewport(), belowTheRows, Qt::MiddleButton, 0},
@@ -243,6 +250,7 @@ TEST_F(GridView, OnlyALeftDoubleClickAnywhereOnTheGridRunsItsDoubleClick)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         runs = 0;
+        for (int column = 0; column < 7; ++column) store.SetColumnWidth(column, kWidths[column]);
         QTest::mouseClick(c.widget, c.button, {}, c.place);
         QTest::mouseDClick(c.widget, c.button, {}, c.place);
         QTest::mouseRelease(c.widget, c.button, {}, c.place);
@@ -429,7 +437,10 @@ TEST_F(GridView, WidthsTheUserGivesWithTheMouseReachTheStoreAndAreReportedAtTheR
     const std::vector<std::pair<int, int>> dragged = {{0, 260}, {6, 380}};
     EXPECT_EQ(reported, dragged);
 
-    // A double-click on the edge fits the column to its texts.
+    // A double-click on the edge fits the column to its texts, and is no
+    // double-click of the grid.
+    int doubleClicks = 0;
+    view->OnDoubleClick = [&doubleClicks] { ++doubleClicks; };
     reported.clear();
     store.SetCell(2, 1, GbkFromUtf8("一个名字很长很长很长很长很长很长的买家"));
     const QPoint edge(titles->sectionViewportPosition(1) + titles->sectionSize(1) - 1, titles->height() / 2);
@@ -440,6 +451,7 @@ TEST_F(GridView, WidthsTheUserGivesWithTheMouseReachTheStoreAndAreReportedAtTheR
     const std::vector<std::pair<int, int>> fitted = {{1, view->columnWidth(1)}};
     EXPECT_EQ(reported, fitted);
     EXPECT_EQ(store.ColumnWidth(1), view->columnWidth(1));
+    EXPECT_EQ(doubleClicks, 0);
 
     // Widths the program sets are not the user's, even with the button held
     // on a title.

@@ -51,6 +51,8 @@ public:
         });
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { TakeCurrentFromView(current); });
+        connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { TakeSelectionFromView(); });
         ApplyWidths(-1);
         ApplyCurrentCell(true);
         ApplySelection();
@@ -114,6 +116,23 @@ private:
         store_.SelectCells(current.row() + 1, current.column(), current.column());
     }
 
+    // The user selected a cell without moving the current cell (a click on
+    // the current cell after the selection was taken away): the store
+    // follows too.
+    void TakeSelectionFromView()
+    {
+        if (applying_ || model_->ChangingRows()) return;
+        const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+        if (selected.size() != 1) return;
+        const QModelIndex cell = selected.front();
+        const GridStore::Selection held = store_.SelectedCells();
+        if (held.row == cell.row() + 1 && held.firstColumn == cell.column() &&
+            held.lastColumn == cell.column())
+            return;
+        QScopedValueRollback<bool> fromView(fromView_, true);
+        store_.SelectCells(cell.row() + 1, cell.column(), cell.column());
+    }
+
     QTableView* const view_;
     GridModel* const model_;
     GridStore& store_;
@@ -164,6 +183,14 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
         if (widthsByMouse_ && width > 0 && width != ColumnWidth(column))
             columnsResizedByMouse_.insert(column);
     });
+    // The title row tells a double-click on a title (or beside the last one)
+    // from one on the edge between two titles, which fits the column to its
+    // texts: only the former is the grid's double-click.
+    connect(titles, &QHeaderView::sectionDoubleClicked, this, [this] {
+        if (std::exchange(leftDoubleClickOnTitles_, false)) RunHandler(OnDoubleClick);
+    });
+    connect(titles, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this] { leftDoubleClickOnTitles_ = false; });
 
     new GridViewBinder(this, model_);
 }
@@ -247,7 +274,8 @@ void QtGrid::contextMenuEvent(QContextMenuEvent* event)
 
 // The title row: a right press makes row 1 current in the clicked column,
 // the release is the grid's right-button release too, and a left
-// double-click is the grid's double-click. While the left button is held
+// double-click off the titles' edges is the grid's double-click (the header
+// says which it was as it handles the event). While the left button is held
 // (a drag of a title's edge, or the double-click on it that fits the
 // column), width changes are the user's; they are taken at its release,
 // which resizes nothing. The events go on to the header.
@@ -262,9 +290,9 @@ bool QtGrid::eventFilter(QObject* watched, QEvent* event)
             if (column >= 0) SetCurrentCell(1, column);
         } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
             RunHandler(OnRightButtonUp);
-        } else if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
-            widthsByMouse_ = true;
-            RunHandler(OnDoubleClick);
+        } else if (type == QEvent::MouseButtonDblClick) {
+            leftDoubleClickOnTitles_ = mouse->button() == Qt::LeftButton;
+            if (leftDoubleClickOnTitles_) widthsByMouse_ = true;
         } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             widthsByMouse_ = true;
         } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {

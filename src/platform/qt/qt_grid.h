@@ -11,7 +11,9 @@
 // elsewhere leaves the current cell. Releasing the right button then runs
 // OnRightButtonUp; a double-click of the left button anywhere on the grid
 // (cells, title row, the free area below the rows) runs OnDoubleClick, a
-// double-click of another button nothing.
+// double-click of another button nothing. A double-click on the edge
+// between two titles is not the grid's: it fits the column to its texts,
+// as a table's header does.
 //
 // Column widths: widths the user gives columns with the mouse on the title
 // row are written to the store and reported by OnColumnDragged at the
@@ -64,6 +66,9 @@ private:
     GridModel* model_ = nullptr;
     // The left button is held on the title row: width changes are the user's.
     bool widthsByMouse_ = false;
+    // A left double-click reaches the title row; the header tells whether it
+    // fell on a title or on an edge.
+    bool leftDoubleClickOnTitles_ = false;
     std::set<int> columnsResizedByMouse_;
 };
 
