@@ -13,6 +13,9 @@ const platform::Text kOrderGridKey = "Software\\Dorvan\\OrderGrid";
 constexpr int kColumnCount = 7;
 constexpr int kHiddenColumn = 2;
 constexpr int kWidestColumn = 4096;
+// A column narrower than this hides its texts: such a kept width is not
+// given back, and the column starts with the program's own width.
+constexpr int kNarrowestRestoredColumn = 20;
 
 platform::Text ValueNameOf(int column)
 {
@@ -29,13 +32,14 @@ bool IsUsableWidth(long long width)
     return width >= 1 && width <= kWidestColumn;
 }
 
-// The kept width of `column`, none when nothing usable is kept.
+// The kept width of `column`, none when nothing is kept that shows the
+// column's texts.
 std::optional<int> KeptColumnWidth(int column)
 {
     if (!IsKeptColumn(column)) return std::nullopt;
     const std::optional<std::uint32_t> kept =
         platform::RegistryReadDword(platform::RegistryHive::CurrentUser, kOrderGridKey, ValueNameOf(column));
-    if (!kept || !IsUsableWidth(*kept)) return std::nullopt;
+    if (!kept || !IsUsableWidth(*kept) || *kept < kNarrowestRestoredColumn) return std::nullopt;
     return static_cast<int>(*kept);
 }
 

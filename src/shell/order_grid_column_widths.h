@@ -11,5 +11,6 @@ void KeepDraggedColumnWidth(int column, int width);
 
 // Gives each column of 高级表格1 the width kept for it (after the program
 // has set its own widths); a column without a kept width, with one out of
-// 1 to 4096 pixels, and column 2 keep the width they have.
+// 20 to 4096 pixels (a narrower column would hide its texts), and column 2
+// keep the width they have.
 void RestoreDraggedColumnWidths();

@@ -72,6 +72,10 @@ TEST_F(OrderGridColumnWidths, KeptWidthsFollowTheProgramsOwnAtStart)
     KeepDraggedColumnWidth(0, 260);
     KeepDraggedColumnWidth(6, 380);
     KeepDraggedColumnWidth(0, 300);  // the latest counts
+    // A column narrower than 20 pixels is as good as hidden: the program's
+    // width comes back instead.
+    KeepDraggedColumnWidth(1, 19);
+    KeepDraggedColumnWidth(3, 20);
     // Left by someone else: column 2 stays hidden, an unusable width is passed over.
     ASSERT_TRUE(platform::RegistryWriteDword(RegistryHive::CurrentUser, kOrderGridKey, ValueName(2), 90));
     ASSERT_TRUE(platform::RegistryWriteDword(RegistryHive::CurrentUser, kOrderGridKey, ValueName(4), 0));
@@ -80,7 +84,7 @@ TEST_F(OrderGridColumnWidths, KeptWidthsFollowTheProgramsOwnAtStart)
 
     SetUpOrderGridColumns();
 
-    const int expected[7] = {300, 150, 0, 190, 60, 140, 380};
+    const int expected[7] = {300, 150, 0, 20, 60, 140, 380};
     for (int column = 0; column < 7; ++column)
         EXPECT_EQ(grid_.ColumnWidth(column), expected[column]) << column;
 }
