@@ -109,12 +109,32 @@ void OnGridDoubleClick()
     if (CurrentRow() > -1) SendLogisticsInfoToBuyer();
 }
 
+namespace {
+
+// The number as the seller means it: numbers are pasted with blanks around
+// them or copied in groups ("3705 5247 7151 2612 326"), so every space, tab
+// and full-width space goes, also inside.
+platform::Text SearchedNumber(const platform::Text& typed)
+{
+    return platform::ReplaceAll(platform::RemoveSpaces(typed), "\t", "");
+}
+
+// A search that found its order takes the line of an earlier one that found
+// nothing away; other messages stay.
+void ClearNotFoundLine()
+{
+    if (状态条1 != nullptr && platform::StartsWith(状态条1->PartText(1), texts::kOrderNotFoundLabel))
+        ShowStatusMessage(platform::Text());
+}
+
+}  // namespace
+
 void FindOrder()
 {
     if (高级表格1 == nullptr || 编辑框1 == nullptr) return;
-    // A pasted number often brings spaces or tabs along; the comparison
-    // itself is exact.
-    const platform::Text number(platform::TrimBlanks(编辑框1->GetText(), " \t"));
+    const platform::Text number = SearchedNumber(编辑框1->GetText());
+    // An empty box asks for no order: nothing to answer.
+    if (number.empty()) return;
     const int rowCount = 高级表格1->RowCount();
     for (int row = 1; row < rowCount; ++row) {
         if (高级表格1->Cell(row, 0) == number) {
@@ -123,9 +143,12 @@ void FindOrder()
             // in the search box.
             高级表格1->SelectCells(row, 0, kLastSelectedColumn);
             高级表格1->SetCurrentCell(row, 0);
+            ClearNotFoundLine();
             return;
         }
     }
-    // An empty box asks for no order: nothing to answer.
-    if (!number.empty()) ShowStatusMessage(texts::kOrderNotFoundLabel + number);
+    // The row selected before is no answer: its highlight goes, the current
+    // cell stays.
+    高级表格1->SelectCells(-1, -1, -1);
+    ShowStatusMessage(texts::kOrderNotFoundLabel + number);
 }

@@ -39,8 +39,9 @@ void CopyBuyerName();
 void OnGridDoubleClick();
 
 // The order search: the first data row whose column 0 equals the text of
-// 编辑框1, without the spaces and tabs at its ends, exactly becomes current
-// (column 0) with its columns 0 to 4 selected. No match leaves the grid as
-// it was and says "未找到订单：" and the number in the status bar (an empty
-// box, nothing).
+// 编辑框1 without its spaces, tabs and full-width spaces (also those inside)
+// exactly becomes current (column 0) with its columns 0 to 4 selected, and a
+// standing "未找到订单：" line of the status bar is cleared. No match takes
+// the selection away, leaves the current cell and says "未找到订单：" and the
+// number in the status bar. An empty box does nothing.
 void FindOrder();

@@ -441,7 +441,8 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchMakesTheFirstExactMatchCurrentByButt
     }
 }
 
-TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksAroundTheNumberAndSaysWhenNoOrderMatches)
+// Numbers are pasted with blanks around them, or copied in groups.
+TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksInTheNumberAndSaysWhenNoOrderMatches)
 {
     const Text before = "status before the search";
     const struct {
@@ -454,10 +455,15 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksAroundTheNumberAndSaysW
         {"1002\t", 3, nullptr},
         {"\t 1004 \t", 7, nullptr},
         {"  1005\t", 8, nullptr},
+        {"10 02", 3, nullptr},
+        {"1 0\t0 4", 7, nullptr},
+        {"10\u300005", 8, nullptr},  // the full-width space
+        {"\u30001006\u3000", 9, nullptr},
         {"100", 4, "未找到订单：100"},
         {" \t9999\t ", 4, "未找到订单：9999"},
-        {"10 02", 4, "未找到订单：10 02"},  // the comparison stays exact inside
-        {"\t", 4, nullptr},                 // an empty box: no order asked for
+        {"99\u3000 99", 4, "未找到订单：9999"},
+        {"\t", 4, nullptr},  // an empty box: no order asked for
+        {"\u3000 ", 4, nullptr},
         {"", 4, nullptr},
     };
     const struct {
@@ -481,6 +487,55 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksAroundTheNumberAndSaysW
             EXPECT_EQ(状态条1->PartText(1), c.message != nullptr ? GbkFromUtf8(c.message) : before);
             EXPECT_EQ(状态条1->PartText(0), GbkFromUtf8("当前状态"));
         }
+    }
+}
+
+// The line of a search that found nothing no longer stands once a search
+// finds the order; other messages stay.
+TEST_F(GridCommandsOnMainWindow, AFoundOrderClearsTheNotFoundLineOfAnEarlierSearch)
+{
+    const struct {
+        const char* standing;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"未找到订单：9999", "1002", ""},
+        {"未找到订单：9999", "8888", "未找到订单：8888"},
+        {"未找到订单：9999", "", "未找到订单：9999"},
+        {"订单编号：1001 已复制！", "1002", "订单编号：1001 已复制！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.standing) + " then \"" + c.typed + "\"");
+        状态条1->SetPartText(1, GbkFromUtf8(c.standing));
+        TypeSearch(c.typed);
+        QTest::mouseClick(window_->超级按钮3(), Qt::LeftButton);
+        EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8(c.after));
+    }
+}
+
+// The row selected before is not the answer: a search that finds nothing
+// takes its highlight away, and the current cell stays where it was.
+TEST_F(GridCommandsOnMainWindow, ASearchThatFindsNothingLeavesNoRowHighlighted)
+{
+    const struct {
+        const char* typed;
+        int selectedRow;  // -1: none
+    } cases[] = {
+        {"9999", -1}, {"1004", 7}, {"", 4},  // an empty box asks nothing: the grid stays as it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, CentreOf(4, 1));
+        ASSERT_EQ(高级表格1->SelectedCells().row, 4);
+        TypeSearch(c.typed);
+        QTest::keyClick(window_->编辑框1(), Qt::Key_Return);
+        QApplication::processEvents();
+
+        EXPECT_EQ(高级表格1->SelectedCells().row, c.selectedRow);
+        EXPECT_EQ(CellsShownSelected(View()->selectionModel()).empty(), c.selectedRow == -1);
+        const int currentRow = c.selectedRow == 7 ? 7 : 4;
+        EXPECT_EQ(高级表格1->CurrentRow(), currentRow);
+        EXPECT_EQ(View()->selectionModel()->currentIndex().row() + 1, currentRow);
     }
 }
 
@@ -627,7 +682,7 @@ TEST_F(GridCommandsOnMainWindow, DoubleClickOnAContinuationRowSendsItsOwnParcelF
     EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8("买家：买家丙 的快递信息已经复制，可粘贴并发送信息给买家。"));
 }
 
-TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridSendsTheCurrentRow)
+TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridButATitlesEdgeSendsTheCurrentRow)
 {
     // Row 4: order 1003 of 买家丙.
     const Text row4Summary =
@@ -635,6 +690,8 @@ TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridSendsTheCu
     const Text sentinel = "clipboard before the double-click";
     QHeaderView* titles = View()->horizontalHeader();
     const QPoint title(titles->sectionViewportPosition(3) + titles->sectionSize(3) / 2, titles->height() / 2);
+    const QPoint titleEdge(titles->sectionViewportPosition(3) + titles->sectionSize(3) - 1,
+                           titles->height() / 2);
     const struct {
         const char* what;
         std::function<void()> doubleClick;
@@ -647,6 +704,9 @@ TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridSendsTheCu
          [this] { DoubleClickOn(View()->viewport(), CentreOf(4, 5), Qt::MiddleButton); }, false},
         {"middle, below the rows",
          [this] { DoubleClickOn(View()->viewport(), BelowTheRows(), Qt::MiddleButton); }, false},
+        // That fits the column to its texts instead.
+        {"left, on the edge of a title",
+         [&] { DoubleClickOn(titles->viewport(), titleEdge, Qt::LeftButton); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
