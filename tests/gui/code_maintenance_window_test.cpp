@@ -51,8 +51,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::GbkFromUtf8;
-using platform::qt::QStringFromGbk;
 using platform::Text;
+using platform::qt::QStringFromGbk;
 using testing_support::HttpReply;
 using testing_support::HttpRequestRecord;
 using testing_support::LoopbackHttpServer;
@@ -388,9 +388,11 @@ TEST_F(CodeMaintenanceWindowTest, ALowerCaseCodeOfAListedEntryIsSavedIntoItsOwnS
     EXPECT_EQ(pairs.size(), 21u);
     EXPECT_EQ(pairs.front().first, "CONSIGN");
     EXPECT_EQ(LookUpStatusWord("CONSIGN"), GbkFromUtf8("派件中"));
+    // The listed row takes the word and goes to the top, keeping the code as
+    // the file spells it.
     const auto rows = Rows();
-    ASSERT_EQ(rows.size(), 22u);
-    EXPECT_EQ(rows.front(), std::make_pair(U("consign"), U("派件中")));
+    ASSERT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows.front(), std::make_pair(U("CONSIGN"), U("派件中")));
 }
 
 TEST_F(CodeMaintenanceWindowTest, ClickingARowCopiesItIntoBothFieldsAndSaysModify)
@@ -520,28 +522,55 @@ TEST_F(CodeMaintenanceWindowTest, ClickingTheSameRowAgainSaysModifyAgain)
     EXPECT_EQ(Word(), U("已拒签"));
 }
 
-TEST_F(CodeMaintenanceWindowTest, SavingAListedCodeWithANewWordListsItTwiceUntilTheWindowIsReopened)
+// Each code is listed once, with the word the file holds for it: saved by
+// 修改 or by 添加, once or twice, the code's row takes the new word and goes
+// to the top.
+TEST_F(CodeMaintenanceWindowTest, SavingAListedCodeMovesItsOneRowToTheTopWithTheNewWord)
 {
-    OpenWindow();
-    ClickRow("TMS_FAILED");
-    window_->组合框1()->lineEdit()->clear();
-    TypeText(window_->组合框1()->lineEdit(), U("已退回"));
-    Click(window_->按钮1());
-
-    auto rowsOf = [this](const QString& code) {
+    const struct {
+        const char* how;
+        const char* typedCode;  // nullptr: the row TMS_FAILED is clicked
+        int saves;
+    } cases[] = {
+        {"修改 after a click on the row", nullptr, 1},
+        {"添加 clicked twice for a new word", nullptr, 2},
+        {"the code typed in other letters", "tms_failed", 1},
+    };
+    auto wordsOf = [this](const QString& code) {
         std::vector<QString> words;
         for (const auto& row : Rows())
-            if (row.first == code) words.push_back(row.second);
+            if (row.first.compare(code, Qt::CaseInsensitive) == 0) words.push_back(row.second);
         return words;
     };
-    EXPECT_EQ(Rows().front(), std::make_pair(U("TMS_FAILED"), U("已退回")));
-    EXPECT_EQ(rowsOf("TMS_FAILED"), std::vector<QString>({U("已退回"), U("已拒签")}));
-    EXPECT_EQ(LookUpStatusWord("TMS_FAILED"), GbkFromUtf8("已退回"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove(programDir_ / "Config.ini");
+        SeedStatusDictionary();
+        Reopen();
+        if (c.typedCode == nullptr) {
+            ClickRow("TMS_FAILED");
+        } else {
+            TypeCode(U(c.typedCode));
+        }
+        window_->组合框1()->lineEdit()->clear();
+        TypeText(window_->组合框1()->lineEdit(), U("已退回"));
+        for (int save = 0; save < c.saves; ++save) Click(window_->按钮1());
 
-    Reopen();
-    EXPECT_EQ(Rows().size(), 21u);
-    EXPECT_EQ(rowsOf("TMS_FAILED"), std::vector<QString>({U("已退回")}));
-    EXPECT_EQ(Rows()[15].first, U("TMS_FAILED"));
+        ASSERT_EQ(Rows().size(), 21u);
+        EXPECT_EQ(Rows().front(), std::make_pair(U("TMS_FAILED"), U("已退回")));
+        EXPECT_EQ(wordsOf("TMS_FAILED"), std::vector<QString>({U("已退回")}));
+        EXPECT_EQ(LookUpStatusWord("TMS_FAILED"), GbkFromUtf8("已退回"));
+        // The other rows keep their order.
+        EXPECT_EQ(Rows()[1].first, U("CONSIGN"));
+        EXPECT_EQ(Rows()[15].first, U("STA_TOWN_ENTRUCKING"));
+        EXPECT_EQ(Rows()[16].first, U("TRADE_WAREHOUSE_RECEIVE"));
+
+        // The file lists it in its place, as the window does when opened again.
+        Reopen();
+        EXPECT_EQ(Rows().size(), 21u);
+        EXPECT_EQ(wordsOf("TMS_FAILED"), std::vector<QString>({U("已退回")}));
+        EXPECT_EQ(Rows()[15].first, U("TMS_FAILED"));
+    }
 }
 
 // "ö" and "한" have no code in 936; the file holds "?" in their place.
@@ -557,6 +586,7 @@ TEST_F(CodeMaintenanceWindowTest, TheNewRowShowsCodeAndWordAsTheFileHoldsThem)
         {"CODE_ö", "派件中", "CODE_?", "派件中"},
         {"OTHER_CODE", "已发货한", "OTHER_CODE", "已发货?"},
         {"öö", "ö", "??", "?"},
+        {" BLANKS_ROUND  ", "派件中", "BLANKS_ROUND", "派件中"},
     };
     OpenWindow();
     for (const auto& c : cases) {
@@ -576,8 +606,8 @@ TEST_F(CodeMaintenanceWindowTest, ACodeWithABlankAtItsEndIsSavedIntoTheListedEnt
     TypeCode("CONSIGN ");
     ChooseWord("派件中");
     for (int save = 0; save < 3; ++save) Click(window_->按钮1());
-    EXPECT_EQ(Rows().front(), std::make_pair(U("CONSIGN "), U("派件中")));
-    EXPECT_EQ(Rows().size(), 24u);
+    EXPECT_EQ(Rows().front(), std::make_pair(U("CONSIGN"), U("派件中")));
+    EXPECT_EQ(Rows().size(), 21u);
 
     Reopen();
     ASSERT_EQ(Rows().size(), 21u);
@@ -589,7 +619,7 @@ TEST_F(CodeMaintenanceWindowTest, AnEmptyCodeOrAnEmptyWordSavesNothing)
     const struct {
         const char* code;
         const char* word;
-    } cases[] = {{"", "派件中"}, {"NEW_CODE", ""}, {"", ""}};
+    } cases[] = {{"", "派件中"}, {"NEW_CODE", ""}, {"", ""}, {"   ", "派件中"}};
     const std::string before = DictionaryFile();
     OpenWindow();
     for (const auto& c : cases) {

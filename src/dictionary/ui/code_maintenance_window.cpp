@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTreeWidget>
+#include <cstddef>
+#include <string_view>
 
 #include "common/program_values.h"
 #include "common/status_message.h"
@@ -21,6 +23,7 @@
 #include "dictionary/dictionary_texts.h"
 #include "dictionary/status_dictionary.h"
 #include "dictionary/trace_code_lines.h"
+#include "dictionary/ui/code_list_rows.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/qt/dialog_owner.h"
@@ -218,17 +221,33 @@ void CodeMaintenanceWindow::OnCodeListClicked()
     组合框1_->setEditText(组合框1_->itemText(item));
 }
 
+namespace {
+
+// The section name the dictionary file gives a code: as in every profile
+// file, without the control bytes and spaces (codes 1 to 32) at its start
+// and the spaces and tabs at its end ("CONSIGN " is saved into "[CONSIGN]").
+platform::Text CodeAsTheFileNamesIt(const platform::Text& code)
+{
+    std::size_t start = 0;
+    while (start < code.size() && static_cast<unsigned char>(code[start]) >= 1 &&
+           static_cast<unsigned char>(code[start]) <= 32) {
+        ++start;
+    }
+    return platform::Text(platform::TrimBlanks(std::string_view(code).substr(start), " \t"));
+}
+
+}  // namespace
+
 void CodeMaintenanceWindow::SaveCodeEntry()
 {
-    // The new row shows what the file holds: a character without a code in
-    // 936 is a "?" there. No character converts to nothing, so the texts
-    // are empty exactly when the fields are.
-    const platform::Text code = GbkFromQString(编辑框1_->text());
+    // The row shows what the file holds: a character without a code in 936
+    // is a "?" there. No character converts to nothing, so the word is
+    // empty exactly when its field is.
+    const platform::Text code = CodeAsTheFileNamesIt(GbkFromQString(编辑框1_->text()));
     const platform::Text word = GbkFromQString(组合框1_->currentText());
     if (code.empty() || word.empty()) return;
     SaveStatusWord(code, word);
-    超级列表框1_->insertTopLevelItem(
-        0, new QTreeWidgetItem(QStringList{QStringFromGbk(code), QStringFromGbk(word)}));
+    ListSavedCode(超级列表框1_, QStringFromGbk(code), QStringFromGbk(word));
 }
 
 void CodeMaintenanceWindow::DiscoverCodes()

@@ -40,11 +40,13 @@ public:
     QPushButton* 按钮3() const { return 按钮3_; }
     QPlainTextEdit* 编辑框2() const { return 编辑框2_; }
 
-    // 按钮1: stores the word of 组合框1 for the code of 编辑框1 and lists the
-    // pair as a new top row, also for a code listed already (that row keeps
-    // its old word until the window is opened again). The row shows code and
-    // word as the file holds them, a character without a code in 936 as "?".
-    // An empty code or word does nothing.
+    // 按钮1: stores the word of 组合框1 for the code of 编辑框1 and shows the
+    // pair at the top of the list: a listed code's row (letters compared
+    // without regard to case) takes the new word and moves there, keeping
+    // its spelling of the code; any other code gets a new top row. Each code
+    // is listed once. A new row shows code and word as the file holds them:
+    // a character without a code in 936 as "?", the code without the blanks
+    // around it. An empty code or word does nothing.
     void SaveCodeEntry();
     // 按钮2: asks for an order number and lists the action codes of each of
     // its parcels' traces. Window messages are handled meanwhile; a click of
