@@ -6,16 +6,28 @@
 int codeDiscoveryAttempts = 5;
 int codeDiscoveryWaitMs = 2000;
 
-platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber, bool& answered)
+namespace {
+
+// The verdict of several asks: any answer wins, then a sign-in that expired.
+ReplyVerdict Stronger(ReplyVerdict a, ReplyVerdict b)
 {
-    bool thisAsk = false;
+    if (a == ReplyVerdict::Answered || b == ReplyVerdict::Answered) return ReplyVerdict::Answered;
+    if (a == ReplyVerdict::SignedOut || b == ReplyVerdict::SignedOut) return ReplyVerdict::SignedOut;
+    return ReplyVerdict::Unreachable;
+}
+
+}  // namespace
+
+platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber, ReplyVerdict& verdict)
+{
+    ReplyVerdict thisAsk = ReplyVerdict::Unreachable;
     platform::Text numbers = FetchLogisticsNumbers(orderNumber, thisAsk);
-    answered = thisAsk;
+    verdict = thisAsk;
     platform::ProcessPendingMessages();
     for (int attempt = 1; numbers.empty() && attempt < codeDiscoveryAttempts; ++attempt) {
         platform::WaitWhileProcessing(codeDiscoveryWaitMs);
         numbers = FetchLogisticsNumbers(orderNumber, thisAsk);
-        answered = answered || thisAsk;
+        verdict = Stronger(verdict, thisAsk);
         platform::ProcessPendingMessages();
     }
     return numbers;

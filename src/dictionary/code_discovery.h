@@ -3,6 +3,7 @@
 // empty text for an order that is not shipped yet, mistyped or unknown, so
 // discovery asks a bounded number of times before it gives up.
 #include "platform/text.h"
+#include "web/fetch_page.h"
 
 // How many times discovery asks for an order's logistics numbers, and how
 // many milliseconds it waits (window messages handled) between two asks.
@@ -13,6 +14,7 @@ extern int codeDiscoveryWaitMs;
 // codeDiscoveryAttempts times (at least once), with pending window messages
 // handled after every ask. Gives its last answer: the numbers joined by ";",
 // "该订单已关闭", or empty text when every ask came back empty.
-// `answered` tells whether any ask reached the marketplace (a reply that
-// arrived whole).
-platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber, bool& answered);
+// `verdict` tells what the asks showed of the marketplace: answered when any
+// ask was answered (web/fetch_page.h), else signed out when any reply ended
+// on the login page, else unreachable.
+platform::Text LogisticsNumbersForDiscovery(const platform::Text& orderNumber, ReplyVerdict& verdict);

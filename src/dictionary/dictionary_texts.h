@@ -28,6 +28,8 @@ DORVAN_TEXT(kNoLogisticsNumberFound, "未找到该订单的物流编号");
 // Appended to the discovery results when none of its requests reached the
 // marketplace (a failed request is no proof that an order has no number).
 DORVAN_TEXT(kMarketUnreachable, "无法连接市场");
+// Appended instead when the replies ended on the marketplace's login page.
+DORVAN_TEXT(kSignInExpiredForDiscovery, "登录已失效，请重新登录");
 // Status message while discovery asks the marketplace, and the answer to a
 // second "取代码" click meanwhile.
 DORVAN_TEXT(kDiscoveryRunning, "正在查询…");

@@ -16,9 +16,9 @@ std::optional<platform::Text> TraceCodeLinesOfReply(const platform::Text& reply)
     return lines;
 }
 
-std::optional<platform::Text> TraceCodeLines(const platform::Text& logisticsNumber, bool& answered)
+std::optional<platform::Text> TraceCodeLines(const platform::Text& logisticsNumber, ReplyVerdict& verdict)
 {
     const PageReply reply = FetchPageReply(EndpointAddress(EndpointRole::Trace) + logisticsNumber);
-    answered = reply.Arrived();
+    verdict = VerdictOf(reply);
     return TraceCodeLinesOfReply(platform::TextOfBytes(reply.body));
 }

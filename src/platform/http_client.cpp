@@ -36,6 +36,7 @@ struct InternetHandle {
     size_t readPosition = 0;
     ReplyOutcome outcome = ReplyOutcome::Failed;
     Text finalAddress;
+    long finalStatus = 0;
 };
 
 namespace {
@@ -251,6 +252,7 @@ bool HttpSendRequest(InternetHandle* request, std::string_view headers, std::str
     request->tooLarge = false;
     request->outcome = ReplyOutcome::Failed;
     request->finalAddress.clear();
+    request->finalStatus = 0;
     const auto started = std::chrono::steady_clock::now();
     CURLcode result = curl_easy_perform(easy);
     const auto elapsed = std::chrono::steady_clock::now() - started;
@@ -259,6 +261,7 @@ bool HttpSendRequest(InternetHandle* request, std::string_view headers, std::str
     if (request->sawSetCookie) NoteReplyCookies();
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    request->finalStatus = status;
     const char* finalAddress = nullptr;
     if (status != 0 && curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalAddress) == CURLE_OK &&
         finalAddress != nullptr)
@@ -291,6 +294,12 @@ Text HttpFinalAddress(InternetHandle* request)
 {
     if (request == nullptr || request->kind != InternetHandle::Kind::Request) return Text();
     return request->finalAddress;
+}
+
+long HttpFinalStatus(InternetHandle* request)
+{
+    if (request == nullptr || request->kind != InternetHandle::Kind::Request) return 0;
+    return request->finalStatus;
 }
 
 unsigned long InternetReadFile(InternetHandle* request, char* buffer, unsigned long size)

@@ -82,6 +82,9 @@ ReplyOutcome HttpReplyOutcome(InternetHandle* request);
 // The address of the last reply of the exchange, after every redirect
 // followed; empty before any send or when no reply came.
 Text HttpFinalAddress(InternetHandle* request);
+// The HTTP status of the last reply of the exchange, after every redirect
+// followed; 0 before any send or when no reply came.
+long HttpFinalStatus(InternetHandle* request);
 // Copies up to `size` further bytes of the reply body into `buffer`; the count
 // copied, 0 at the end.
 unsigned long InternetReadFile(InternetHandle* request, char* buffer, unsigned long size);

@@ -1,6 +1,7 @@
 #include "web/fetch_page.h"
 
 #include "platform/http_client.h"
+#include "web/endpoints.h"
 #include "web/url_split.h"
 
 namespace {
@@ -52,6 +53,7 @@ PageReply Exchange(const platform::Text& url, RequestMethod method, const platfo
     PageReply reply;
     reply.outcome = platform::HttpReplyOutcome(request);
     reply.finalAddress = platform::HttpFinalAddress(request);
+    reply.finalStatus = platform::HttpFinalStatus(request);
     // What arrived of a cut reply is read and dropped: half a page is no
     // answer.
     for (;;) {
@@ -76,6 +78,13 @@ PageReply FetchPageReply(const platform::Text& url, RequestMethod method, const 
     } catch (...) {
         return {};  // only running out of memory gets here
     }
+}
+
+ReplyVerdict VerdictOf(const PageReply& reply)
+{
+    if (AddressHasMarker(reply.finalAddress, EndpointRole::Login)) return ReplyVerdict::SignedOut;
+    if (!reply.Arrived() || reply.finalStatus < 200 || reply.finalStatus > 299) return ReplyVerdict::Unreachable;
+    return ReplyVerdict::Answered;
 }
 
 platform::ByteArray FetchPage(const platform::Text& url, RequestMethod method, const platform::Text& formBody)

@@ -20,9 +20,17 @@ struct PageReply {
     platform::ByteArray body;
     platform::ReplyOutcome outcome = platform::ReplyOutcome::Failed;
     platform::Text finalAddress;
+    long finalStatus = 0;  // the HTTP status after redirects; 0 without a reply
 
     bool Arrived() const { return outcome == platform::ReplyOutcome::Whole; }
 };
+
+// What a reply tells of the marketplace: it answered (the reply arrived
+// whole, with a success status after redirects, and not on the login page),
+// the seller's sign-in has expired (the exchange ended on the login page),
+// or it could not be reached (no reply, a cut reply, an error status).
+enum class ReplyVerdict { Answered, SignedOut, Unreachable };
+ReplyVerdict VerdictOf(const PageReply& reply);
 
 // Requests `url` as FetchPage does and tells how the exchange ended.
 // Callable from any thread; never raises.

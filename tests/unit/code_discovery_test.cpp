@@ -58,8 +58,18 @@ protected:
 
     void Answer(std::vector<std::string> pages)
     {
+        std::vector<HttpReply> replies;
+        for (auto& page : pages) {
+            HttpReply reply;
+            reply.body = std::move(page);
+            replies.push_back(std::move(reply));
+        }
+        AnswerWith(std::move(replies));
+    }
+    void AnswerWith(std::vector<HttpReply> replies)
+    {
         std::lock_guard<std::mutex> hold(mutex_);
-        pages_ = std::move(pages);
+        replies_ = std::move(replies);
         served_ = 0;
     }
     size_t Asked() const { return server_.RequestsTo(kDetailPath).size(); }
@@ -67,12 +77,18 @@ protected:
     int savedAttempts_ = 0;
     int savedWait_ = 0;
     std::mutex mutex_;
-    std::vector<std::string> pages_;
+    std::vector<HttpReply> replies_;
     size_t served_ = 0;
-    LoopbackHttpServer server_{[this](const HttpRequestRecord&) {
+    // The login page answers by itself; every other request takes the next
+    // reply.
+    LoopbackHttpServer server_{[this](const HttpRequestRecord& request) {
         std::lock_guard<std::mutex> hold(mutex_);
         HttpReply reply;
-        if (!pages_.empty()) reply.body = pages_[std::min(served_++, pages_.size() - 1)];
+        if (request.target.rfind("/member/login.jhtml", 0) == 0) {
+            reply.body = "<html><body>login</body></html>";
+        } else if (!replies_.empty()) {
+            reply = replies_[std::min(served_++, replies_.size() - 1)];
+        }
         return reply;
     }};
 };
@@ -94,9 +110,9 @@ TEST_F(CodeDiscoveryTest, AsksUntilTheLookupAnswersButNoMoreThanTheSetNumberOfTi
     for (const auto& c : cases) {
         Answer(c.pages);
         const size_t before = Asked();
-        bool answered = false;
-        EXPECT_EQ(LogisticsNumbersForDiscovery("1001", answered), c.numbers) << c.what;
-        EXPECT_TRUE(answered) << c.what;
+        ReplyVerdict verdict = ReplyVerdict::Unreachable;
+        EXPECT_EQ(LogisticsNumbersForDiscovery("1001", verdict), c.numbers) << c.what;
+        EXPECT_EQ(verdict, ReplyVerdict::Answered) << c.what;
         EXPECT_EQ(Asked() - before, c.asked) << c.what;
     }
 }
@@ -105,16 +121,53 @@ TEST_F(CodeDiscoveryTest, AsksOnceEvenWhenTheNumberOfAttemptsIsBelowOne)
 {
     Answer({PageWithNumbers({})});
     codeDiscoveryAttempts = 0;
-    bool answered = false;
-    EXPECT_EQ(LogisticsNumbersForDiscovery("1001", answered), "");
+    ReplyVerdict verdict = ReplyVerdict::Unreachable;
+    EXPECT_EQ(LogisticsNumbersForDiscovery("1001", verdict), "");
     EXPECT_EQ(Asked(), 1u);
+}
+
+// Only a page the marketplace really served shows that an order has no
+// number: an error status, a reply that ended on the login page or no
+// reply at all say why there is no answer instead.
+TEST_F(CodeDiscoveryTest, TellsAnAnswerFromAnExpiredSignInAndAnUnreachableMarketplace)
+{
+    codeDiscoveryAttempts = 2;
+    HttpReply errorPage;
+    errorPage.status = 500;
+    errorPage.body = PageWithNumbers({});
+    HttpReply toLogin;
+    toLogin.status = 302;
+    toLogin.headers = {{"Location", "http://login.market.localhost:" + std::to_string(server_.Port()) +
+                                        "/member/login.jhtml?redirectURL=x"}};
+    HttpReply reset;
+    reset.resetInstead = true;
+    HttpReply emptyPage;
+    emptyPage.body = PageWithNumbers({});
+    const struct {
+        const char* what;
+        std::vector<HttpReply> replies;
+        ReplyVerdict verdict;
+    } cases[] = {
+        {"a real page without numbers", {emptyPage}, ReplyVerdict::Answered},
+        {"an error status", {errorPage}, ReplyVerdict::Unreachable},
+        {"the login page", {toLogin}, ReplyVerdict::SignedOut},
+        {"a reset connection", {reset}, ReplyVerdict::Unreachable},
+        {"the login page, then a real page", {toLogin, emptyPage}, ReplyVerdict::Answered},
+        {"an error, then the login page", {errorPage, toLogin}, ReplyVerdict::SignedOut},
+    };
+    for (const auto& c : cases) {
+        AnswerWith(c.replies);
+        ReplyVerdict verdict = ReplyVerdict::Answered;
+        EXPECT_EQ(LogisticsNumbersForDiscovery("1001", verdict), "") << c.what;
+        EXPECT_EQ(verdict, c.verdict) << c.what;
+    }
 }
 
 TEST_F(CodeDiscoveryTest, AsksForTheOrderNumberOnTheLogisticsDetailPage)
 {
     Answer({PageWithNumbers({"LP1"})});
-    bool answered = false;
-    LogisticsNumbersForDiscovery("20240501", answered);
+    ReplyVerdict verdict = ReplyVerdict::Unreachable;
+    LogisticsNumbersForDiscovery("20240501", verdict);
     const auto requests = server_.RequestsTo(kDetailPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].target, kDetailPath + "?trade_id=20240501");

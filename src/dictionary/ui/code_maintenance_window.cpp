@@ -295,18 +295,28 @@ private:
     platform::Text messageBefore_;
 };
 
+// The line for asks that brought no number: an answer of the marketplace
+// shows that the order has none; otherwise the sign-in has expired or the
+// marketplace could not be reached.
+platform::Text WhyNoNumbers(ReplyVerdict verdict)
+{
+    if (verdict == ReplyVerdict::Answered) return texts::kNoLogisticsNumberFound;
+    if (verdict == ReplyVerdict::SignedOut) return texts::kSignInExpiredForDiscovery;
+    return texts::kMarketUnreachable;
+}
+
 }  // namespace
 
 void CodeMaintenanceWindow::DiscoverCodesOfOrder(const platform::Text& orderNumber)
 {
     QPointer<CodeMaintenanceWindow> self(this);
     DiscoveryUnderWay underWay;
-    bool answered = false;
-    const platform::Text numbers = LogisticsNumbersForDiscovery(orderNumber, answered);
+    ReplyVerdict verdict = ReplyVerdict::Unreachable;
+    const platform::Text numbers = LogisticsNumbersForDiscovery(orderNumber, verdict);
     if (!self) return;
     if (numbers.empty()) {
         // Only an answer of the marketplace shows that an order has no number.
-        AppendToCodePanel((answered ? texts::kNoLogisticsNumberFound : texts::kMarketUnreachable) + "\r\n");
+        AppendToCodePanel(WhyNoNumbers(verdict) + "\r\n");
         外形框1_->raise();
         return;
     }
@@ -321,10 +331,10 @@ void CodeMaintenanceWindow::DiscoverCodesOfOrder(const platform::Text& orderNumb
 
 void CodeMaintenanceWindow::ShowTraceCodes(const platform::Text& logisticsNumber)
 {
-    bool answered = false;
-    const std::optional<platform::Text> lines = TraceCodeLines(logisticsNumber, answered);
-    if (!answered) {
-        AppendToCodePanel(texts::kMarketUnreachable + "\r\n");
+    ReplyVerdict verdict = ReplyVerdict::Unreachable;
+    const std::optional<platform::Text> lines = TraceCodeLines(logisticsNumber, verdict);
+    if (verdict != ReplyVerdict::Answered) {
+        AppendToCodePanel(WhyNoNumbers(verdict) + "\r\n");
         外形框1_->raise();
         return;
     }
