@@ -42,6 +42,7 @@ std::string FaultKindName(FaultKind kind)
     case FaultKind::Reset: return "reset";
     case FaultKind::Garbage: return "garbage";
     case FaultKind::Utf8: return "utf8";
+    case FaultKind::SignedOut: return "signout";
     }
     return "http500";
 }
@@ -49,7 +50,7 @@ std::string FaultKindName(FaultKind kind)
 std::optional<FaultKind> FaultKindNamed(const std::string& name)
 {
     for (FaultKind kind : {FaultKind::Delay, FaultKind::Truncate, FaultKind::Http500, FaultKind::Reset,
-                           FaultKind::Garbage, FaultKind::Utf8})
+                           FaultKind::Garbage, FaultKind::Utf8, FaultKind::SignedOut})
         if (FaultKindName(kind) == name) return kind;
     return std::nullopt;
 }
@@ -110,14 +111,16 @@ RandomSource& FaultTable::SequenceOf(const std::string& endpoint)
     return found->second;
 }
 
-FaultDecision FaultTable::Decide(const std::string& endpoint)
+FaultDecision FaultTable::Decide(const std::string& endpoint, const std::string& narrower)
 {
     std::lock_guard<std::mutex> guard(mutex_);
-    auto rule = rules_.find(endpoint);
+    auto rule = narrower.empty() ? rules_.end() : rules_.find(narrower);
+    const std::string& drawnBy = rule != rules_.end() ? narrower : endpoint;
+    if (rule == rules_.end()) rule = rules_.find(endpoint);
     if (rule == rules_.end()) rule = rules_.find("*");
     FaultDecision decision;
     if (rule == rules_.end()) return decision;
-    RandomSource& sequence = SequenceOf(endpoint);
+    RandomSource& sequence = SequenceOf(drawnBy);
     decision.salt = sequence.Next();
     if (!sequence.Chance(rule->second.rate)) return decision;
     decision.fault = true;

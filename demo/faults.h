@@ -3,9 +3,13 @@
 // endpoint is delayed, answered with a truncated body (its whole length
 // announced, the connection dropped part-way), with HTTP 500 and an
 // HTML error page, with garbage bytes, with its texts in UTF-8 instead of
-// code page 936, or has its connection reset. Each endpoint draws from its
-// own seeded sequence, so the same requests meet the same faults in every
-// run.
+// code page 936, has its connection reset, or is sent to the login page as
+// if the seller's sign-in had ended (the session itself stays). Each
+// endpoint draws from its own seeded sequence, so the same requests meet the
+// same faults in every run. A rule may aim at one page of the sold-orders
+// list: the endpoint "trade@SEND-2" is page 2 of the shipped orders,
+// "trade@PAID-1" page 1 of the orders awaiting shipment; such a rule wins
+// over the rule of "trade".
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,7 +21,7 @@
 
 namespace market {
 
-enum class FaultKind { Delay, Truncate, Http500, Reset, Garbage, Utf8 };
+enum class FaultKind { Delay, Truncate, Http500, Reset, Garbage, Utf8, SignedOut };
 
 struct FaultRule {
     double rate = 0;               // share of requests that meet a fault, 0 to 1
@@ -46,8 +50,9 @@ public:
     void Set(const std::string& endpoint, const FaultRule& rule);
     void Clear();
     std::map<std::string, FaultRule> Rules() const;
-    // Draws the fate of the next request of `endpoint`.
-    FaultDecision Decide(const std::string& endpoint);
+    // Draws the fate of the next request of `endpoint`; a rule of
+    // `narrower` (one page of it), when set, wins.
+    FaultDecision Decide(const std::string& endpoint, const std::string& narrower = std::string());
 
 private:
     RandomSource& SequenceOf(const std::string& endpoint);

@@ -3,6 +3,7 @@
 // the server's threads and from tests at the same time: the data set and the
 // clock that moves it on, the sign-in sessions, the security check, the error
 // page and the IM contacts that were opened.
+#include <atomic>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,11 @@ public:
     const MarketOptions& Options() const { return options_; }
     const Text& SellerNick() const { return options_.sellerNick; }
     bool HasSecondSeller() const { return !options_.secondSeller.empty(); }
+    // The account the login page shows as the demo account (and so signs in
+    // by itself with --auto-sign-in); the first unless the control says
+    // otherwise.
+    Account ShownAccount() const { return shownSecond_ ? Account::Second : Account::First; }
+    void ShowAccount(Account account) { shownSecond_ = account == Account::Second; }
     const Text& NickOf(Account account) const;
 
     // Sessions. `SignIn` opens a session of an account (the demo account's
@@ -102,6 +108,7 @@ private:
     };
 
     MarketOptions options_;
+    std::atomic<bool> shownSecond_{false};
     mutable std::mutex mutex_;
     DataGenerator generator_;
     DataSet data_;

@@ -42,8 +42,9 @@ std::string MarketUsage()
            "                     which signs in but has sold nothing (default: none)\n"
            "  --password TEXT    the demo account's password (default demo123)\n"
            "  --fault SETTING    endpoint:rate[:kinds[:delayMs]], kinds from\n"
-           "                     delay,truncate,http500,reset,garbage,utf8 joined by '+';\n"
-           "                     endpoint is a host role (trade, wuliu, trace, ...) or '*'\n";
+           "                     delay,truncate,http500,reset,garbage,utf8,signout joined by '+';\n"
+           "                     endpoint is a host role (trade, wuliu, trace, ...), '*', or\n"
+           "                     one page of the sold-orders list (trade@SEND-2, trade@PAID-1)\n";
 }
 
 bool ParseMarketOptions(int argc, char** argv, MarketOptions& options, std::string& error)

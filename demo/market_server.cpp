@@ -94,7 +94,11 @@ void MarketServer::Impl::Serve(const httplib::Request& req, httplib::Response& r
     }
     MarketRequest request = MakeMarketRequest(req, market);
     const std::string role = IsAvatarPath(request.path) ? "avatar" : request.host.label;
-    FaultDecision fault = faults.Decide(role);
+    // A page of the sold-orders list may meet faults of its own.
+    const std::string page = request.host.role == Role::Trade
+                                 ? role + "@" + request.Field("orderStatus") + "-" + request.Field("pageNum")
+                                 : std::string();
+    FaultDecision fault = faults.Decide(role, page);
     const std::string faultName = fault.fault ? FaultKindName(fault.kind) : std::string();
     LoggedRequest entry = LogEntryOf(req, served.arrived, 0, role, faultName);
     if (fault.fault) {
@@ -106,6 +110,7 @@ void MarketServer::Impl::Serve(const httplib::Request& req, httplib::Response& r
             ResetConnection(req.local_port, req.remote_port);
             return;
         case FaultKind::Http500: ReplyServerError(res); return SendLogged(res, entry, log);
+        case FaultKind::SignedOut: RedirectToLogin(request, res); return SendLogged(res, entry, log);
         case FaultKind::Truncate:
         case FaultKind::Garbage:
         case FaultKind::Utf8: break;

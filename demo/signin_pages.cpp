@@ -33,7 +33,7 @@ void ReplyLoginPage(const MarketRequest& request, httplib::Response& res, const 
 {
     const auto& options = request.market.Options();
     ReplyHtml(res, Fill(pages::kLoginPage, {{"REDIRECT", HtmlEscaped(returnAddress)},
-                                            {"NICK", HtmlEscaped(options.sellerNick)},
+                                            {"NICK", HtmlEscaped(request.market.NickOf(request.market.ShownAccount()))},
                                             {"PASSWORD", HtmlEscaped(options.password)},
                                             {"ERROR", error},
                                             {"FORM_SHOWN", error.empty() ? "false" : "true"},
