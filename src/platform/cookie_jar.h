@@ -91,6 +91,15 @@ void RemoveCookieChangeListener(int token);
 void MirrorCookieAdded(const Cookie& cookie);
 void MirrorCookieRemoved(const Cookie& cookie);
 
+// While a sign-in in the browser pane may be another seller's, the pane's
+// own cookie changes are held back from the store, so that no request of
+// the program carries them: Hold starts it; Accept brings the held changes
+// in (after SyncBrowserCookies, platform/browser_cookies.h) and Refuse sets
+// the pane back to the store's cookies; both end the hold. Any thread.
+void HoldBrowserCookieChanges();
+void AcceptBrowserCookieChanges();
+void RefuseBrowserCookieChanges();
+
 // Tells `observer` of every InternetSetCookie call with its arguments, before
 // it takes effect (tests watch the order of the writes). Empty to stop.
 void SetCookieWriteObserver(

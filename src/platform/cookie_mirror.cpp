@@ -22,6 +22,10 @@ void Store::PaneAdded(const Cookie& c)
 {
     std::lock_guard<std::mutex> guard(mutex_);
     if (TakeEcho(toldAdded_, c)) return;
+    if (holdingPane_) {
+        heldPane_.push_back({true, c});
+        return;
+    }
     if (IsExpired(c, Now())) {
         DropLocked({c}, false, false);
     } else {
@@ -34,7 +38,62 @@ void Store::PaneRemoved(const Cookie& c)
     std::lock_guard<std::mutex> guard(mutex_);
     if (TakeEcho(toldRemoved_, c)) return;
     if (Waiting(toldAdded_, c) != nullptr) return;
+    if (holdingPane_) {
+        heldPane_.push_back({false, c});
+        return;
+    }
     DropLocked({c}, false, true);
+}
+
+void Store::HoldPaneChanges()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    holdingPane_ = true;
+}
+
+void Store::AcceptPaneChanges()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    holdingPane_ = false;
+    std::vector<std::pair<bool, Cookie>> held;
+    held.swap(heldPane_);
+    for (const auto& [added, c] : held) {
+        if (!added) {
+            DropLocked({c}, false, true);
+        } else if (IsExpired(c, Now())) {
+            DropLocked({c}, false, false);
+        } else {
+            PutLocked(c, false);
+        }
+    }
+}
+
+void Store::RefusePaneChanges()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    holdingPane_ = false;
+    std::vector<std::pair<bool, Cookie>> held;
+    held.swap(heldPane_);
+    // The pane is set back to what the store holds: a cookie it gained or
+    // changed goes again (or gets the store's value back), one it lost comes
+    // back.
+    std::vector<Cookie> restore;
+    std::vector<Cookie> remove;
+    for (const auto& [added, c] : held) {
+        auto found = known_.find(KeyOf(c));
+        if (found != known_.end()) {
+            restore.push_back(found->second);
+        } else if (added) {
+            remove.push_back(c);
+        }
+    }
+    if (!restore.empty() || !remove.empty()) Tell(restore, remove);
+}
+
+size_t Store::HeldPaneChanges()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return heldPane_.size();
 }
 
 int Store::SetListener(CookieChangeListener listener)
@@ -184,6 +243,21 @@ void MirrorCookieAdded(const Cookie& cookie)
 void MirrorCookieRemoved(const Cookie& cookie)
 {
     cookie_store::TheStore().PaneRemoved(InStoreForm(cookie));
+}
+
+void HoldBrowserCookieChanges()
+{
+    cookie_store::TheStore().HoldPaneChanges();
+}
+
+void AcceptBrowserCookieChanges()
+{
+    cookie_store::TheStore().AcceptPaneChanges();
+}
+
+void RefuseBrowserCookieChanges()
+{
+    cookie_store::TheStore().RefusePaneChanges();
 }
 
 }  // namespace platform

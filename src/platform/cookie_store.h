@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/cookie_jar.h"
@@ -68,6 +69,15 @@ public:
     // overwrite, or a removal of its own. Only the last counts, and only
     // while the store still holds that value.
     void PaneRemoved(const Cookie& c);
+
+    // While held, the changes the pane makes of its own are kept aside
+    // instead of reaching the store (echoes of the store's changes settle
+    // as usual). Accepting applies them in order, refusing sets the pane
+    // back to what the store holds; either ends the hold.
+    void HoldPaneChanges();
+    void AcceptPaneChanges();
+    void RefusePaneChanges();
+    size_t HeldPaneChanges();
 
     int SetListener(CookieChangeListener listener);
     void RemoveListener(int token);
@@ -151,6 +161,8 @@ private:
     ToldList toldRemoved_;
     CookieChangeListener listener_;
     int listenerToken_ = 0;
+    bool holdingPane_ = false;
+    std::vector<std::pair<bool, Cookie>> heldPane_;  // (added, cookie) in order
 
     std::mutex observerMutex_;
     std::function<void(const Text&, const Text&, const Text&)> writeObserver_;

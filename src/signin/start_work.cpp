@@ -15,6 +15,7 @@
 #include "signin/signin_texts.h"
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
+#include "tracking/tick_report.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
 
@@ -115,6 +116,9 @@ void StartWork(const platform::Text& html)
     SeedStatusDictionary();
     ShowOrderSearchBox();
 
+    // The first passes are judged as a refresh tick is.
+    BeginTickReport();
     WatchAwaitingOrders();
     HarvestShippedOrders();
+    EndTickReport();
 }

@@ -75,14 +75,14 @@ void RaiseUpdateNotice(platform::RowId rowId)
 
 platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
 {
-    bool answered = false;
-    return FetchLogisticsNumbers(orderNumber, answered);
+    ReplyVerdict verdict = ReplyVerdict::Unreachable;
+    return FetchLogisticsNumbers(orderNumber, verdict);
 }
 
-platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, bool& answered)
+platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, ReplyVerdict& verdict)
 {
     const PageReply page = FetchPageReply(EndpointAddress(EndpointRole::Logistics) + orderNumber);
-    answered = page.Arrived();
+    verdict = VerdictOf(page);
     const platform::Text reply = platform::TextOfBytes(page.body);
     if (platform::Contains(reply, texts::kOrderClosed)) return texts::kOrderClosed;
     platform::Text numbers;
@@ -95,23 +95,25 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, bool& an
 
 namespace {
 
-void TraceRowSteps(platform::RowId rowId)
+// The lookup's steps; true when the marketplace answered its request.
+bool TraceRowSteps(platform::RowId rowId)
 {
-    if (traceLock == nullptr || 高级表格1 == nullptr) return;
+    if (traceLock == nullptr || 高级表格1 == nullptr) return false;
     platform::LockHolder hold(*traceLock);
     platform::GridStore& grid = *高级表格1;
-    if (grid.RowOfId(rowId) < 0) return;  // deleted while it waited
+    if (grid.RowOfId(rowId) < 0) return false;  // deleted while it waited
 
     const platform::Text logisticsNumber = grid.CellOfId(rowId, 2);
-    const platform::Text reply =
-        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
+    const PageReply page = FetchPageReply(EndpointAddress(EndpointRole::Trace) + logisticsNumber);
+    const bool answered = VerdictOf(page) == ReplyVerdict::Answered;
+    const platform::Text reply = platform::TextOfBytes(page.body);
 
     const auto waybills = platform::AllMatches(patterns::kWaybill, reply);
-    if (waybills.empty()) return;
+    if (waybills.empty()) return answered;
     grid.SetCellOfId(rowId, 3, waybills.front()[2] + waybills.front()[1]);
 
     const auto events = platform::AllMatches(patterns::kEvent, reply);
-    if (events.empty()) return;
+    if (events.empty()) return answered;
     const auto& latest = events.back();
     const platform::Text& eventTime = latest[2];
     const platform::Text& description = latest[3];
@@ -127,16 +129,18 @@ void TraceRowSteps(platform::RowId rowId)
     grid.SetCellOfId(rowId, 4, word);
     grid.SetCellOfId(rowId, 5, eventTime);
     grid.SetCellOfId(rowId, 6, description);
+    return answered;
 }
 
 }  // namespace
 
-void TraceRow(platform::RowId rowId)
+bool TraceRow(platform::RowId rowId)
 {
     try {
-        TraceRowSteps(rowId);
+        return TraceRowSteps(rowId);
     } catch (...) {
         // Out of memory on a huge reply: the row stays as it was.
+        return false;
     }
 }
 

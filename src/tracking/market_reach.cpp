@@ -3,37 +3,92 @@
 #include <ctime>
 
 #include "common/program_values.h"
-#include "tracking/sold_orders_query.h"
 #include "tracking/tracking_texts.h"
-#include "web/endpoints.h"
+#include "web/fetch_page.h"
 
-void MarketReach::Note(bool arrivedWhole, const platform::Text& reply, const platform::Text& finalAddress)
+void MarketReach::NoteReply(const PageReply& reply, bool read)
 {
-    if (arrivedWhole && PageCountOfReply(reply) >= 0) listRead = true;
-    if (AddressHasMarker(finalAddress, EndpointRole::Login)) signedOut = true;
+    const ReplyVerdict verdict = VerdictOf(reply);
+    if (verdict == ReplyVerdict::SignedOut) signedOut = true;
+    if (verdict == ReplyVerdict::Answered && read) ++pagesRead;
 }
 
-platform::Text ClockText(long long now)
+void MarketReach::Add(const MarketReach& other)
 {
-    const std::time_t moment = static_cast<std::time_t>(now);
+    pagesRead += other.pagesRead;
+    listWhole = listWhole && other.listWhole;
+    signedOut = signedOut || other.signedOut;
+}
+
+ReachState JudgeListPasses(const MarketReach& reach)
+{
+    if (reach.signedOut) return ReachState::SignedOut;
+    if (reach.pagesRead == 0) return ReachState::Unreachable;
+    if (!reach.listWhole) return ReachState::ListIncomplete;
+    return ReachState::Fresh;
+}
+
+namespace {
+
+platform::Text LocalTimeText(long long moment, const char* format, const char* none)
+{
+    if (moment < 0) return none;
+    const std::time_t seconds = static_cast<std::time_t>(moment);
     std::tm local{};
-    if (localtime_r(&moment, &local) == nullptr) return "--:--";
-    char text[8] = {};
-    std::strftime(text, sizeof text, "%H:%M", &local);
+    if (localtime_r(&seconds, &local) == nullptr) return none;
+    char text[32] = {};
+    if (std::strftime(text, sizeof text, format, &local) == 0) return none;
     return text;
 }
 
-void ShowMarketReach(const MarketReach& reach, long long now)
+}  // namespace
+
+platform::Text ClockText(long long moment)
+{
+    return LocalTimeText(moment, "%H:%M", "--:--");
+}
+
+platform::Text DateTimeText(long long moment)
+{
+    return LocalTimeText(moment, "%Y-%m-%d %H:%M", "--");
+}
+
+platform::Text MarketReachText(ReachState state, long long lastFreshAt)
+{
+    const platform::Text at = ClockText(lastFreshAt);
+    switch (state) {
+    case ReachState::Refreshing:
+        return texts::kRefreshing;
+    case ReachState::Fresh:
+        return texts::kLastRefreshPrefix + at;
+    case ReachState::TracesFailed:
+        return texts::kTracesFailedPrefix + at;
+    case ReachState::SignedOut:
+        return texts::kSignInExpired;
+    case ReachState::Unreachable:
+        return texts::kMarketUnreachablePrefix + at;
+    case ReachState::ListIncomplete:
+        return texts::kListIncompletePrefix + at;
+    }
+    return platform::Text();
+}
+
+bool MarketReachIsRed(ReachState state)
+{
+    return state != ReachState::Refreshing && state != ReachState::Fresh;
+}
+
+platform::Text MarketReachTip(ReachState state, long long lastFreshAt, long long nextRefreshAt)
+{
+    return texts::kTipLastRefresh + DateTimeText(lastFreshAt) + "\n" + texts::kTipNextRefresh +
+           DateTimeText(nextRefreshAt) + "\n" +
+           (state == ReachState::SignedOut ? texts::kTipSignInAgain : texts::kTipRefreshNow);
+}
+
+void ShowMarketReach(ReachState state, long long lastFreshAt, long long nextRefreshAt)
 {
     if (状态条1 == nullptr) return;
-    platform::Text text;
-    if (reach.listRead) {
-        text = texts::kLastRefreshPrefix + ClockText(now);
-    } else if (reach.signedOut) {
-        text = texts::kSignInExpired;
-    } else {
-        text = texts::kMarketUnreachablePrefix + ClockText(now) + texts::kMarketUnreachableSuffix;
-    }
-    状态条1->SetPartText(kMarketReachPart, text);
-    状态条1->SetPartTextRed(kMarketReachPart, !reach.listRead);
+    状态条1->SetPartText(kMarketReachPart, MarketReachText(state, lastFreshAt));
+    状态条1->SetPartTextRed(kMarketReachPart, MarketReachIsRed(state));
+    状态条1->SetPartToolTip(kMarketReachPart, MarketReachTip(state, lastFreshAt, nextRefreshAt));
 }

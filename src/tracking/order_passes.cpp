@@ -1,6 +1,5 @@
 #include "tracking/order_passes.h"
 
-#include <ctime>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -14,9 +13,10 @@
 #include "tracking/logistics_lookup.h"
 #include "tracking/market_reach.h"
 #include "tracking/order_tables.h"
-#include "tracking/refresh.h"
+#include "tracking/refresh_timer.h"
 #include "tracking/row_expansion.h"
 #include "tracking/sold_orders_query.h"
+#include "tracking/tick_report.h"
 #include "tracking/tracking_texts.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
@@ -33,22 +33,21 @@ using FormBody = platform::Text (*)(int page);
 // the patient asking of their first pass; later passes ask them once.
 std::set<platform::Text> ordersAskedPatiently;
 
-// What the list replies of the pass under way showed of the marketplace.
-MarketReach passReach;
-
-platform::Text RequestSoldOrders(FormBody body, int page)
+PageReply RequestSoldOrders(FormBody body, int page)
 {
-    const PageReply reply = FetchPageReply(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page));
-    const platform::Text text = platform::TextOfBytes(reply.body);
-    passReach.Note(reply.Arrived(), text, reply.finalAddress);
-    return text;
+    return FetchPageReply(EndpointAddress(EndpointRole::Trade), RequestMethod::Post, body(page));
 }
 
 // The page count read from page 1, or -1 when the reply holds no usable
-// paging figures (failed request, expired sign-in, a malformed count).
-int CountPages(FormBody body)
+// paging figures (failed request, expired sign-in, a malformed count); the
+// pass's `reach` notes the reply, and an unread count.
+int CountPages(FormBody body, MarketReach& reach)
 {
-    return PageCountOfReply(RequestSoldOrders(body, 1));
+    const PageReply reply = RequestSoldOrders(body, 1);
+    const int pages = PageCountOfReply(platform::TextOfBytes(reply.body));
+    reach.NoteReply(reply, pages >= 0);
+    if (pages < 0) reach.NoteUnreadPage();
+    return pages;
 }
 
 struct Order {
@@ -58,10 +57,14 @@ struct Order {
 
 // The orders listed on one page; `pageFailed` is set when the page came back
 // without the list, so that the caller knows its list may be incomplete.
-std::vector<Order> OrdersOfPage(FormBody body, int page, bool& pageFailed)
+// The pass's `reach` notes the reply.
+std::vector<Order> OrdersOfPage(FormBody body, int page, bool& pageFailed, MarketReach& reach)
 {
-    const platform::Text reply = RequestSoldOrders(body, page);
-    if (IsFailedListPage(reply)) pageFailed = true;
+    const PageReply answer = RequestSoldOrders(body, page);
+    const platform::Text reply = platform::TextOfBytes(answer.body);
+    const bool failed = IsFailedListPage(reply);
+    reach.NoteReply(answer, !failed);
+    if (failed) pageFailed = true;
     std::vector<Order> orders;
     for (const auto& match : platform::AllMatches(patterns::kBuyer, reply))
         orders.push_back({match[2], match[1]});
@@ -197,16 +200,19 @@ void ListAndExpandShippedOrders()
     platform::GridStore& grid = *高级表格1;
     const std::unordered_set<platform::Text> held = OrdersInGrid(grid);
     const int firstNewRow = grid.RowCount();
-    passReach = MarketReach();
-    const int pages = CountPages(HarvestFormBody);
+    MarketReach reach;
+    const int pages = CountPages(HarvestFormBody, reach);
     bool complete = pages >= 0;
     for (int page = 1; page <= pages; ++page) {
         bool pageFailed = false;
-        std::vector<Order> orders = OrdersOfPage(HarvestFormBody, page, pageFailed);
+        std::vector<Order> orders = OrdersOfPage(HarvestFormBody, page, pageFailed, reach);
         if (pageFailed) {
             pageFailed = false;
-            orders = OrdersOfPage(HarvestFormBody, page, pageFailed);
-            if (pageFailed) complete = false;
+            orders = OrdersOfPage(HarvestFormBody, page, pageFailed, reach);
+            if (pageFailed) {
+                complete = false;
+                reach.NoteUnreadPage();
+            }
         }
         for (const auto& order : orders) {
             if (held.count(order.number) > 0) continue;
@@ -216,7 +222,7 @@ void ListAndExpandShippedOrders()
         }
     }
     harvestPending = !complete;
-    ShowMarketReach(passReach, std::time(nullptr));
+    NoteListPass(reach);
     ShowStatusMessage(complete ? texts::kHarvestCountPrefix + platform::FromInt(grid.RowCount() - 1) +
                                      texts::kHarvestCountSuffix
                                : texts::kHarvestFailed);
@@ -237,10 +243,7 @@ void HarvestShippedOrders()
             harvestPending = true;
         }
     }
-    try {
-        if (时钟1 != nullptr) 时钟1->SetInterval(kRefreshIntervalMs);
-    } catch (...) {
-    }
+    ArmRefreshTimer();
 }
 
 void RetryHarvestIfPending()
@@ -267,18 +270,21 @@ void WatchAwaitingOrders()
     try {
         if (时钟1 != nullptr) 时钟1->SetInterval(0);
         if (高级表格1 == nullptr || orderDb == nullptr || ok1Table == nullptr || ok2Table == nullptr) return;
-        passReach = MarketReach();
-        const int pages = CountPages(WatchFormBody);
+        MarketReach reach;
+        const int pages = CountPages(WatchFormBody, reach);
         bool listComplete = pages >= 0;
         for (int page = 1; page <= pages; ++page) {
             bool pageFailed = false;
-            for (const auto& order : OrdersOfPage(WatchFormBody, page, pageFailed)) {
+            for (const auto& order : OrdersOfPage(WatchFormBody, page, pageFailed, reach)) {
                 RememberAwaitingOrder(*ok1Table, order);
                 RememberAwaitingOrder(*ok2Table, order);
             }
-            if (pageFailed) listComplete = false;
+            if (pageFailed) {
+                listComplete = false;
+                reach.NoteUnreadPage();
+            }
         }
-        ShowMarketReach(passReach, std::time(nullptr));
+        NoteListPass(reach);
         platform::ProcessPendingMessages();
         // Only a complete list of awaiting orders can show that one has left
         // it; after a failed request every remembered order would look shipped.

@@ -8,6 +8,7 @@
 #include "tracking/logistics_lookup.h"
 #include "tracking/order_passes.h"
 #include "tracking/row_expansion.h"
+#include "tracking/tick_report.h"
 
 int refreshLookupSpacingMs = 500;
 
@@ -39,10 +40,10 @@ void RefreshOrders()
     FillRowsWithoutNumbers(withoutNumbers);
 }
 
-void SetRefreshInterval(int milliseconds)
+void StopRefreshTimer()
 {
     try {
-        if (时钟1 != nullptr) 时钟1->SetInterval(milliseconds);
+        if (时钟1 != nullptr) 时钟1->SetInterval(0);
     } catch (...) {
     }
 }
@@ -51,12 +52,19 @@ void SetRefreshInterval(int milliseconds)
 
 void OnRefreshTimer()
 {
-    SetRefreshInterval(0);
+    StopRefreshTimer();
+    BeginTickReport();
     try {
         RefreshOrders();
     } catch (...) {
         // Out of memory or a failing control: this tick ends here, and the
         // next one comes as usual.
     }
-    SetRefreshInterval(kRefreshIntervalMs);
+    EndTickReport();
+    ArmRefreshTimer();
+}
+
+void RefreshNow()
+{
+    if (RefreshTimerRuns()) OnRefreshTimer();
 }

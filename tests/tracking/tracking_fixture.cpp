@@ -18,6 +18,7 @@
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
 #include "tracking/refresh.h"
+#include "tracking/tick_report.h"
 #include "tracking/sold_orders_query.h"
 #include "tracking/trace_queue.h"
 
@@ -60,6 +61,7 @@ void TrackingFixture::SetUp()
     sellerNick = "seller";
     if (traceLock == nullptr) traceLock = new platform::Lock();
     harvestPending = false;
+    StartTickReportsAfresh();
     desktop_ = &test_support::InstallFakePlatform();
 }
 

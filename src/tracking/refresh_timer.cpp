@@ -1,0 +1,43 @@
+#include "tracking/refresh_timer.h"
+
+#include "common/program_values.h"
+
+namespace {
+
+// A tick asked for while the timer was stopped.
+bool refreshAskedFor = false;
+
+void SetInterval(int milliseconds)
+{
+    try {
+        if (时钟1 != nullptr) 时钟1->SetInterval(milliseconds);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+void ArmRefreshTimer()
+{
+    const bool soon = refreshAskedFor;
+    refreshAskedFor = false;
+    SetInterval(soon ? 1 : kRefreshIntervalMs);
+}
+
+bool RefreshTimerRuns()
+{
+    try {
+        return 时钟1 != nullptr && 时钟1->Interval() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void RefreshSoon()
+{
+    if (RefreshTimerRuns()) {
+        SetInterval(1);
+    } else {
+        refreshAskedFor = true;
+    }
+}
