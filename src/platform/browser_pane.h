@@ -86,6 +86,8 @@ public:
     // new window). The answer false cancels it; the pane never opens a new
     // window, so an unset handler and any answer leave it closed.
     std::function<bool()> OnNewWindow;
+    // Esc pressed while the pane (or the page in it) has the focus.
+    std::function<void()> OnEscapeKey;
 };
 
 }  // namespace platform

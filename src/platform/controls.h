@@ -20,6 +20,14 @@ public:
     // A bar without colours shows every text plainly.
     virtual void SetPartTextRed(int /*part*/, bool /*red*/) {}
     virtual bool PartTextIsRed(int /*part*/) const { return false; }
+    // The tooltip of a part that has one (the last, a button); a bar without
+    // tooltips ignores it.
+    virtual void SetPartToolTip(int /*part*/, const Text& /*tip*/) {}
+    virtual Text PartToolTip(int /*part*/) const { return Text(); }
+
+    // The last part pressed (it is a button: clicked, or pressed from the
+    // keyboard); run on the user-interface thread.
+    std::function<void()> OnLastPartPressed;
 };
 
 // A window timer: a tick fires every interval while the interval is above 0;
@@ -50,6 +58,8 @@ public:
     // user-interface thread.
     std::function<void()> OnLeftButtonUp;
     std::function<void()> OnRightButtonUp;
+    // A balloon clicked; run on the user-interface thread.
+    std::function<void()> OnBalloonClicked;
 };
 
 }  // namespace platform

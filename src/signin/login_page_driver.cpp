@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/window_controls.h"
 #include "signin/seller_identity.h"
+#include "signin/sign_in_again.h"
 #include "signin/signin_texts.h"
 #include "signin/start_work.h"
 #include "web/endpoints.h"
@@ -32,6 +33,14 @@ std::shared_ptr<platform::ScriptObject> TakePageDocument()
 {
     pageDocument = OrEmpty(超文本浏览框1->Document());
     return pageDocument;
+}
+
+// The HTML of the page the pane shows: its document element's outer HTML.
+platform::Text PageHtml()
+{
+    const std::shared_ptr<platform::ScriptObject> document = TakePageDocument();
+    std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->GetObject("documentElement"));
+    return element->GetText("outerhtml");
 }
 
 // Leaving for (or arriving at) the member home page: the seller is signed in,
@@ -74,11 +83,14 @@ void OnDownloadComplete()
         超文本浏览框1->BringToTop();
         return;
     }
+    if (AddressHasMarker(address, EndpointRole::MemberHome) && !sellerNick.empty() && SignInAgainPending()) {
+        // A new sign-in after the marketplace ended the seller's: the page
+        // tells whose it is.
+        CheckSignedInAgain(PageHtml());
+        return;
+    }
     if (AddressHasMarker(address, EndpointRole::MemberHome) && sellerNick.empty()) {
-        const std::shared_ptr<platform::ScriptObject> document = TakePageDocument();
-        std::shared_ptr<platform::ScriptObject> element = OrEmpty(document->GetObject("documentElement"));
-        const platform::Text html = element->GetText("outerhtml");
-        element.reset();
+        const platform::Text html = PageHtml();
         // The reads wait with window messages handled: a start of work may have
         // begun meanwhile, from a later load of the page.
         if (!sellerNick.empty()) return;

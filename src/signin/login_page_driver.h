@@ -5,7 +5,8 @@
 // switched to its password form, the grid takes the pane's place once the
 // member home page is reached, whose HTML then starts the work, the pane
 // comes back in front for a security check, the error page ends the
-// program, and no page may open a new window.
+// program, and no page may open a new window. After the sign-in expired,
+// the member home page of a new sign-in is checked (sign_in_again.h).
 namespace platform {
 class BrowserPane;
 }

@@ -18,6 +18,12 @@ DORVAN_TEXT(kCannotSignInTwice, "不能重复登录");
 DORVAN_TEXT(kCannotMakeSignInLock, "无法建立登录锁：");
 DORVAN_TEXT(kCannotSignIn, "无法登录");
 
+// Another seller signed in where the program's seller has to sign in again:
+// "请用 " + the seller's name + " 登录。", in a box of this title.
+DORVAN_TEXT(kSignInAsPrefix, "请用 ");
+DORVAN_TEXT(kSignInAsSuffix, " 登录。");
+DORVAN_TEXT(kSignInAgainTitle, "重新登录");
+
 // The window icon: the word written over the avatar, and its font.
 DORVAN_TEXT(kIconWord, "物流");
 DORVAN_TEXT(kIconFontFace, "黑体");

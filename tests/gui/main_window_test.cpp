@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -184,38 +185,48 @@ TEST_F(MainWindowTest, StatusBarHasThreePartsThatFitTheWindowAndIsTheProgramsSta
     EXPECT_EQ(statusBar->PartText(1), "");
     EXPECT_EQ(statusBar->PartLabel(0)->width(), 60);
     EXPECT_EQ(statusBar->PartLabel(1)->width(), 800);
-    EXPECT_EQ(statusBar->PartLabel(2)->width(), 330);
-    EXPECT_LE(statusBar->PartLabel(2)->geometry().right(), window_->width() - 1);
+    EXPECT_EQ(statusBar->PartWidget(2)->width(), 330);
+    EXPECT_LE(statusBar->PartWidget(2)->geometry().right(), window_->width() - 1);
     EXPECT_EQ(statusBar->PartLabel(0)->text(), U("当前状态"));
 }
 
-// The status bar's last part after the three outcomes of a pass over the
-// list of orders, as the seller sees it (DORVAN_SCREENSHOT_DIR keeps the
-// pictures).
-TEST_F(MainWindowTest, TheStatusBarsLastPartTellsTheMarketsReachInItsThreeStates)
+// The status bar's last part in each of its states, as the seller sees it
+// (DORVAN_SCREENSHOT_DIR keeps the pictures): its text fits, red where the
+// grid may not be current, with a tooltip that tells the times and what a
+// press does.
+TEST_F(MainWindowTest, TheStatusBarsLastPartTellsWhetherTheGridIsCurrentInEachState)
 {
     auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
     ASSERT_NE(statusBar, nullptr);
-    const long long now = 1765593000;  // any moment; its local time is shown
+    const long long lastFresh = 1765593000;  // any moment; its local time is shown
+    const long long next = lastFresh + 600;
+    const QString at = QString::fromLatin1(ClockText(lastFresh).c_str());
     const struct {
         const char* picture;
-        MarketReach reach;
+        ReachState state;
         QString text;
-        bool red;
     } cases[] = {
-        {"status-read.png", {true, false}, U("上次刷新 ") + QString::fromLatin1(ClockText(now).c_str()), false},
-        {"status-unreachable.png", {false, false},
-         U("无法连接市场（") + QString::fromLatin1(ClockText(now).c_str()) + U("），下次刷新时重试"), true},
-        {"status-signed-out.png", {false, true}, U("登录已失效，请重新登录"), true},
+        {"status-refreshing.png", ReachState::Refreshing, U("正在刷新…")},
+        {"status-read.png", ReachState::Fresh, U("上次刷新 ") + at},
+        {"status-traces-failed.png", ReachState::TracesFailed, U("物流查询失败，上次刷新 ") + at},
+        {"status-unreachable.png", ReachState::Unreachable, U("无法连接市场，上次刷新 ") + at},
+        {"status-list-incomplete.png", ReachState::ListIncomplete, U("订单列表未读全，上次刷新 ") + at},
+        {"status-signed-out.png", ReachState::SignedOut, U("登录已失效，请重新登录")},
     };
     const char* folder = std::getenv("DORVAN_SCREENSHOT_DIR");
+    QPushButton* part = statusBar->LastPartButton();
+    ASSERT_NE(part, nullptr);
     for (const auto& c : cases) {
-        ShowMarketReach(c.reach, now);
-        QLabel* part = statusBar->PartLabel(kMarketReachPart);
+        ShowMarketReach(c.state, lastFresh, next);
         ASSERT_TRUE(QTest::qWaitFor([&] { return part->text() == c.text; }, 5000)) << c.picture;
-        EXPECT_EQ(part->palette().color(QPalette::WindowText), c.red ? QColor(255, 0, 0) : QColor(Qt::black))
+        const bool red = c.state != ReachState::Refreshing && c.state != ReachState::Fresh;
+        EXPECT_EQ(part->palette().color(QPalette::ButtonText), red ? QColor(255, 0, 0) : QColor(Qt::black))
             << c.picture;
-        EXPECT_LE(part->fontMetrics().horizontalAdvance(c.text), part->contentsRect().width()) << c.picture;
+        EXPECT_LE(part->fontMetrics().horizontalAdvance(c.text), part->contentsRect().width() - 4) << c.picture;
+        const QString tip = part->toolTip();
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(DateTimeText(lastFresh).c_str()))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(DateTimeText(next).c_str()))) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(c.state == ReachState::SignedOut ? U("单击重新登录") : U("单击立即刷新（F5）")));
         if (folder != nullptr && *folder != '\0') statusBar->grab().save(QString::fromLocal8Bit(folder) + "/" + c.picture);
     }
 }

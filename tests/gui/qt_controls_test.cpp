@@ -155,21 +155,73 @@ TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
     EXPECT_EQ(bar.PartLabel(3), nullptr);
 }
 
+// True when the widget, as painted, shows some pure red text.
+bool PaintsRedText(QWidget* widget)
+{
+    const QImage picture = widget->grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+        }
+    return false;
+}
+
 TEST(QtStatusBarTest, APartTurnsRedAndBackFromAnyThread)
 {
     platform::qt::QtStatusBar bar;
+    bar.resize(1200, platform::qt::QtStatusBar::kHeight);
     OnWorkerThread([&bar] {
         bar.SetPartText(2, Gbk("登录已失效，请重新登录"));
         bar.SetPartTextRed(2, true);
     });
     EXPECT_TRUE(bar.PartTextIsRed(2));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&bar] { return bar.PartLabel(2)->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }, 5000));
+        [&bar] { return bar.PartWidget(2)->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }, 5000));
+    EXPECT_TRUE(PaintsRedText(bar.PartWidget(2)));
     EXPECT_FALSE(bar.PartTextIsRed(1));
     bar.SetPartTextRed(2, false);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&bar] { return bar.PartLabel(2)->palette().color(QPalette::WindowText) == QColor(Qt::black); }, 5000));
+        [&bar] { return bar.PartWidget(2)->palette().color(QPalette::WindowText) == QColor(Qt::black); }, 5000));
+    EXPECT_FALSE(PaintsRedText(bar.PartWidget(2)));
     EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(2)), "登录已失效，请重新登录");
+}
+
+// The last part is a button a seller can press with the mouse or, once Tab
+// has reached it, with Space; it carries its text and its tooltip.
+TEST(QtStatusBarTest, TheLastPartIsAButtonPressedByMouseOrKeyboard)
+{
+    QWidget window;
+    auto* search = new QLineEdit(&window);
+    auto* bar = new platform::qt::QtStatusBar(&window);
+    bar->move(0, 40);
+    window.resize(1200, 80);
+    int presses = 0;
+    bar->OnLastPartPressed = [&presses] { ++presses; };
+    bar->SetPartText(2, Gbk("上次刷新 10:20"));
+    bar->SetPartToolTip(2, Gbk("单击立即刷新（F5）"));
+    bar->SetPartToolTip(1, Gbk("ignored"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QPushButton* button = bar->LastPartButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(bar->PartLabel(2), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->text() == QString::fromUtf8("上次刷新 10:20"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->toolTip() == QString::fromUtf8("单击立即刷新（F5）"); }, 5000));
+    EXPECT_EQ(bar->PartToolTip(1), "");
+    EXPECT_EQ(button->width(), 330);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+
+    window.activateWindow();
+    search->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, 5000));
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(presses, 2);
 }
 
 TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)

@@ -32,11 +32,22 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         return part >= 0 && part < kParts && red_[part];
     }
+    void SetPartToolTip(int part, const platform::Text& tip) override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (part == kParts - 1) tip_ = tip;
+    }
+    platform::Text PartToolTip(int part) const override
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return part == kParts - 1 ? tip_ : platform::Text();
+    }
 
 private:
     mutable std::mutex mutex_;
     platform::Text texts_[kParts];
     bool red_[kParts] = {};
+    platform::Text tip_;
 };
 
 class RecordingTimer : public platform::Timer {

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_browser_pane.h"
 
+#include <QShortcut>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
@@ -15,6 +16,13 @@ QtBrowserPane::QtBrowserPane(QWebEngineProfile* profile, QWidget* parent) : QWeb
     setPage(new BrowserPanePage(profile, this));
     notices_ = std::make_unique<NavigationNotices>(
         page(), [this](const NavigationNotices::Notice& notice) { Deliver(notice); });
+    // The page's own widget has the focus inside the pane, so the shortcut
+    // covers the pane's children.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (OnEscapeKey) OnEscapeKey();
+    });
 }
 
 std::shared_ptr<QtBrowserPane> QtBrowserPane::MakeShared(QWebEngineProfile* profile, QWidget* parent)

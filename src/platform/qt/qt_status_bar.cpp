@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/ui_thread.h"
@@ -11,6 +12,18 @@ namespace platform::qt {
 namespace {
 constexpr int kPartWidths[QtStatusBar::kPartCount] = {60, 800, 330};
 const QColor kBackground(128, 128, 255);
+
+// The last part looks like the other parts (a sunken panel, text from the
+// left) but is a button; its focus shows as a dotted frame.
+QString LastPartStyle(bool red)
+{
+    return QStringLiteral("QPushButton { text-align: left; padding: 0 2px; border: 1px solid;"
+                          " border-color: #6060a0 #e0e0ff #e0e0ff #6060a0; background: transparent;"
+                          " color: %1; }"
+                          "QPushButton:focus { border: 1px dotted black; }"
+                          "QPushButton:pressed { background: #a0a0ff; }")
+        .arg(red ? QStringLiteral("#ff0000") : QStringLiteral("#000000"));
+}
 }  // namespace
 
 QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount), red_(kPartCount, false)
@@ -25,15 +38,25 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount),
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, 0, 0);
     layout->setSpacing(2);
-    for (int part = 0; part < kPartCount; ++part) {
+    for (int part = 0; part < kLastPart; ++part) {
         auto* label = new QLabel(this);
         label->setFixedWidth(kPartWidths[part]);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(label);
-        labels_.push_back(label);
+        parts_.push_back(label);
     }
+    lastPart_ = new QPushButton(this);
+    lastPart_->setFlat(true);
+    lastPart_->setFixedSize(kPartWidths[kLastPart], kHeight);
+    lastPart_->setStyleSheet(LastPartStyle(false));
+    lastPart_->setAutoDefault(false);
+    connect(lastPart_, &QPushButton::clicked, this, [this] {
+        if (OnLastPartPressed) OnLastPartPressed();
+    });
+    layout->addWidget(lastPart_);
+    parts_.push_back(lastPart_);
     layout->addStretch(1);
 }
 
@@ -44,10 +67,14 @@ void QtStatusBar::SetPartText(int part, const Text& text)
         std::lock_guard<std::mutex> guard(textsMutex_);
         texts_[part] = text;
     }
-    // The label shows whatever text is newest when the update runs, so
+    // The widget shows whatever text is newest when the update runs, so
     // writes from several threads cannot leave it showing an older one.
-    QLabel* label = labels_[part];
-    RunOnThreadOf(label, [this, label, part] { label->setText(QStringFromGbk(PartText(part))); });
+    QWidget* widget = parts_[part];
+    RunOnThreadOf(widget, [this, widget, part] {
+        const QString text = QStringFromGbk(PartText(part));
+        if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) button->setText(text);
+    });
 }
 
 Text QtStatusBar::PartText(int part) const
@@ -64,12 +91,33 @@ void QtStatusBar::SetPartTextRed(int part, bool red)
         std::lock_guard<std::mutex> guard(textsMutex_);
         red_[part] = red;
     }
-    QLabel* label = labels_[part];
-    RunOnThreadOf(label, [this, label, part] {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, PartTextIsRed(part) ? QColor(255, 0, 0) : QColor(Qt::black));
-        label->setPalette(colours);
+    QWidget* widget = parts_[part];
+    RunOnThreadOf(widget, [this, widget, part] {
+        const bool isRed = PartTextIsRed(part);
+        const QColor colour = isRed ? QColor(255, 0, 0) : QColor(Qt::black);
+        QPalette colours = widget->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        colours.setColor(QPalette::ButtonText, colour);
+        widget->setPalette(colours);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) button->setStyleSheet(LastPartStyle(isRed));
     });
+}
+
+void QtStatusBar::SetPartToolTip(int part, const Text& tip)
+{
+    if (part != kLastPart) return;
+    {
+        std::lock_guard<std::mutex> guard(textsMutex_);
+        lastPartTip_ = tip;
+    }
+    RunOnThreadOf(lastPart_, [this] { lastPart_->setToolTip(QStringFromGbk(PartToolTip(kLastPart))); });
+}
+
+Text QtStatusBar::PartToolTip(int part) const
+{
+    if (part != kLastPart) return Text();
+    std::lock_guard<std::mutex> guard(textsMutex_);
+    return lastPartTip_;
 }
 
 bool QtStatusBar::PartTextIsRed(int part) const
@@ -82,7 +130,13 @@ bool QtStatusBar::PartTextIsRed(int part) const
 QLabel* QtStatusBar::PartLabel(int part) const
 {
     if (part < 0 || part >= kPartCount) return nullptr;
-    return labels_[part];
+    return qobject_cast<QLabel*>(parts_[part]);
+}
+
+QWidget* QtStatusBar::PartWidget(int part) const
+{
+    if (part < 0 || part >= kPartCount) return nullptr;
+    return parts_[part];
 }
 
 }  // namespace platform::qt

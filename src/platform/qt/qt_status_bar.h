@@ -2,8 +2,11 @@
 // A status bar of three parts side by side: part 0 (60 px) names what part 1
 // reports, part 1 carries the program's messages, and part 2, at the right
 // end, tells whether the grid is current. Together they fit the 1200-pixel
-// main window. Texts and colours may be written from any thread; the labels
-// are updated on the user-interface thread.
+// main window. Parts 0 and 1 are labels; part 2 is a flat push button (Tab
+// reaches it, Space presses it, assistive technology reads it as a button)
+// whose press runs OnLastPartPressed. Texts, colours and the tooltip may be
+// written from any thread; the widgets are updated on the user-interface
+// thread.
 #include <QWidget>
 
 #include <mutex>
@@ -12,6 +15,7 @@
 #include "platform/controls.h"
 
 class QLabel;
+class QPushButton;
 
 namespace platform::qt {
 
@@ -25,16 +29,25 @@ public:
     Text PartText(int part) const override;
     void SetPartTextRed(int part, bool red) override;
     bool PartTextIsRed(int part) const override;
+    void SetPartToolTip(int part, const Text& tip) override;
+    Text PartToolTip(int part) const override;
 
     static constexpr int kPartCount = 3;
     static constexpr int kHeight = 20;
+    static constexpr int kLastPart = kPartCount - 1;
+    // The label of part 0 or 1; null for the last part, which is a button.
     QLabel* PartLabel(int part) const;
+    // The widget of any part.
+    QWidget* PartWidget(int part) const;
+    QPushButton* LastPartButton() const { return lastPart_; }
 
 private:
     mutable std::mutex textsMutex_;
     std::vector<Text> texts_;
     std::vector<bool> red_;
-    std::vector<QLabel*> labels_;
+    Text lastPartTip_;
+    std::vector<QWidget*> parts_;
+    QPushButton* lastPart_ = nullptr;
 };
 
 }  // namespace platform::qt

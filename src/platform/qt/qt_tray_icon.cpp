@@ -31,6 +31,8 @@ QtTrayIcon::QtTrayIcon(QObject* parent) : trayIcon_(new QSystemTrayIcon(parent))
                          if (reason == QSystemTrayIcon::Trigger) RunHandler(OnLeftButtonUp);
                          if (reason == QSystemTrayIcon::Context) RunHandler(OnRightButtonUp);
                      });
+    QObject::connect(trayIcon_, &QSystemTrayIcon::messageClicked, trayIcon_,
+                     [this] { RunHandler(OnBalloonClicked); });
 }
 
 bool QtTrayIcon::NotificationAreaExists() const

@@ -1,5 +1,7 @@
 #include "shell/ui/main_window_controls.h"
 
+#include <QShortcut>
+
 #include "actions/grid_commands.h"
 #include "common/program_values.h"
 #include "platform/qt/dialog_owner.h"
@@ -15,6 +17,7 @@
 #include "shell/ui/state_dump.h"
 #include "shell/window_chrome.h"
 #include "signin/login_page_driver.h"
+#include "signin/sign_in_again.h"
 #include "tracking/refresh.h"
 
 namespace {
@@ -55,6 +58,13 @@ void PublishWindowControls(MainWindow& window)
     window.高级表格1()->OnColumnDragged = &KeepDraggedColumnWidth;
     window.托盘图标1()->OnLeftButtonUp = &ShowMainWindow;
     window.托盘图标1()->OnRightButtonUp = [menu = window.TrayMenu()] { menu->PopUpAtCursor(); };
+    window.托盘图标1()->OnBalloonClicked = &OnBalloonClicked;
+    // The status bar's last part and F5: refresh now, or sign in again.
+    window.状态条1()->OnLastPartPressed = &OnReachPartPressed;
+    window.超文本浏览框1()->OnEscapeKey = &OnBrowserPaneEscape;
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+    refresh->setContext(Qt::WindowShortcut);
+    QObject::connect(refresh, &QShortcut::activated, &window, [] { RefreshNow(); });
     // Enter in the search box searches as the button does.
     QObject::connect(window.超级按钮3(), &QPushButton::clicked, &window, [] { FindOrder(); });
     QObject::connect(window.编辑框1(), &QLineEdit::returnPressed, &window, [] { FindOrder(); });
