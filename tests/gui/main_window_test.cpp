@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 
 #include "common/program_values.h"
 #include "tracking/market_reach.h"
+#include "tracking/tick_report.h"
 #include "main_window_sandbox.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_browser_pane.h"
@@ -229,6 +231,46 @@ TEST_F(MainWindowTest, TheStatusBarsLastPartTellsWhetherTheGridIsCurrentInEachSt
         EXPECT_TRUE(tip.contains(c.state == ReachState::SignedOut ? U("单击重新登录") : U("单击立即刷新（F5）")));
         if (folder != nullptr && *folder != '\0') statusBar->grab().save(QString::fromLocal8Bit(folder) + "/" + c.picture);
     }
+}
+
+// F5 and a press on the status bar's last part run the refresh tick at
+// once, but only while the refresh timer runs: never before sign-in (nor
+// inside a tick, nor after the exit was confirmed, when it is stopped too).
+// The tick (on a marketplace that does not answer here) shows its verdict
+// and arms the timer again.
+TEST_F(MainWindowTest, F5AndAPressOnTheLastPartRefreshNowOnlyWhileTheRefreshTimerRuns)
+{
+    StartTickReportsAfresh();
+    auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
+    ASSERT_NE(statusBar, nullptr);
+    const QString unreachable = U("无法连接市场，上次刷新 --:--");
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+
+    const struct {
+        const char* how;
+        std::function<void()> press;
+    } ways[] = {
+        {"F5", [] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(), Qt::Key_F5); }},
+        {"the last part", [statusBar] { QTest::mouseClick(statusBar->LastPartButton(), Qt::LeftButton); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        statusBar->SetPartText(2, "");
+        window_->时钟1()->SetInterval(0);
+        way.press();
+        QTest::qWait(200);
+        EXPECT_EQ(statusBar->PartText(2), "") << "no tick while the timer is stopped";
+        EXPECT_EQ(window_->时钟1()->Interval(), 0);
+
+        window_->时钟1()->SetInterval(600000);
+        way.press();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->LastPartButton()->text() == unreachable; }, 20000))
+            << statusBar->LastPartButton()->text().toStdString();
+        EXPECT_EQ(window_->时钟1()->Interval(), 600000);
+    }
+    window_->时钟1()->SetInterval(0);
+    StartTickReportsAfresh();
 }
 
 TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)

@@ -80,4 +80,79 @@ TEST_F(CookieMirrorBookkeeping, TheEchoOfARecentChangeIsStillRecognised)
     EXPECT_EQ(StoredValue("recent"), "3");
 }
 
+// While a sign-in in the pane may be another seller's, the pane's changes
+// wait outside the store: accepted they arrive in order, refused the pane is
+// set back to what the store holds.
+class HeldPaneChanges : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing_support::FreshCookieStoreFile();
+        token_ = platform::SetCookieChangeListener(
+            [this](const std::vector<Cookie>& added, const std::vector<Cookie>& removed) {
+                for (const Cookie& c : added) toldAdded_.push_back(c.name + "=" + c.value);
+                for (const Cookie& c : removed) toldRemoved_.push_back(c.name);
+            });
+        ASSERT_TRUE(platform::InternetSetCookie("http://a.held.localhost", "_nk_", "first"));
+        toldAdded_.clear();
+    }
+    void TearDown() override
+    {
+        platform::AcceptBrowserCookieChanges();
+        platform::RemoveCookieChangeListener(token_);
+    }
+    static Cookie PaneCookie(const std::string& name, const std::string& value)
+    {
+        Cookie c;
+        c.domain = "a.held.localhost";
+        c.name = name;
+        c.value = value;
+        return c;
+    }
+    static std::string StoredValue(const std::string& name)
+    {
+        for (const Cookie& c : platform::StoredCookies())
+            if (c.name == name) return c.value;
+        return "<none>";
+    }
+    // The other seller's sign-in in the pane: its name and a cookie the
+    // store has never had.
+    void OtherSellerSignsInToThePane()
+    {
+        platform::HoldBrowserCookieChanges();
+        platform::MirrorCookieAdded(PaneCookie("_nk_", "other"));
+        platform::MirrorCookieAdded(PaneCookie("cookie2", "otherSession"));
+        EXPECT_EQ(StoredValue("_nk_"), "first") << "held back from the store";
+        EXPECT_EQ(StoredValue("cookie2"), "<none>");
+    }
+
+    int token_ = 0;
+    std::vector<std::string> toldAdded_;
+    std::vector<std::string> toldRemoved_;
+};
+
+TEST_F(HeldPaneChanges, AcceptedChangesReachTheStoreInOrder)
+{
+    OtherSellerSignsInToThePane();
+    platform::MirrorCookieRemoved(PaneCookie("cookie2", "otherSession"));
+    platform::AcceptBrowserCookieChanges();
+    EXPECT_EQ(StoredValue("_nk_"), "other");
+    EXPECT_EQ(StoredValue("cookie2"), "<none>");
+    EXPECT_TRUE(toldAdded_.empty()) << "the pane is not told its own changes";
+
+    // The hold has ended: the pane's next change goes straight in.
+    platform::MirrorCookieAdded(PaneCookie("cookie2", "later"));
+    EXPECT_EQ(StoredValue("cookie2"), "later");
+}
+
+TEST_F(HeldPaneChanges, RefusedChangesNeverReachTheStoreAndThePaneIsSetBack)
+{
+    OtherSellerSignsInToThePane();
+    platform::RefuseBrowserCookieChanges();
+    EXPECT_EQ(StoredValue("_nk_"), "first");
+    EXPECT_EQ(StoredValue("cookie2"), "<none>");
+    EXPECT_EQ(toldAdded_, std::vector<std::string>{"_nk_=first"});
+    EXPECT_EQ(toldRemoved_, std::vector<std::string>{"cookie2"});
+}
+
 }  // namespace

@@ -50,6 +50,7 @@ void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon ic
     {
         std::lock_guard<std::mutex> guard(state_->mutex);
         state_->lastBalloon = Balloon{title, text, icon, milliseconds};
+        ++state_->balloonCount;
     }
     QSystemTrayIcon* trayIcon = trayIcon_.data();
     const QString shownTitle = QStringFromGbk(title);
@@ -116,6 +117,12 @@ void QtTrayIcon::Show()
 {
     QSystemTrayIcon* trayIcon = trayIcon_.data();
     RunOnThreadOf(trayIcon, [trayIcon] { trayIcon->show(); });
+}
+
+int QtTrayIcon::BalloonCount() const
+{
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return state_->balloonCount;
 }
 
 std::optional<QtTrayIcon::Balloon> QtTrayIcon::LastBalloon() const

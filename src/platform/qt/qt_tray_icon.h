@@ -41,6 +41,8 @@ public:
     };
     // The balloon shown last (also where no notification area exists).
     std::optional<Balloon> LastBalloon() const;
+    // How many balloons were shown so far.
+    int BalloonCount() const;
 
     // For the window's handlers: activation signals and the menu.
     QSystemTrayIcon* Object() const;
@@ -51,6 +53,7 @@ private:
         std::mutex mutex;
         Text tip;
         std::optional<Balloon> lastBalloon;
+        int balloonCount = 0;
     };
 
     QPointer<QSystemTrayIcon> trayIcon_;  // owned by `parent` when one was given

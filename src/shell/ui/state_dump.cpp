@@ -116,6 +116,11 @@ QByteArray StateOf(const MainWindow& window)
     state["status2"] = QStringFromGbk(window.状态条1()->PartText(2));
     state["status2Red"] = window.状态条1()->PartTextIsRed(2);
     state["trayTip"] = QStringFromGbk(window.托盘图标1()->Tip());
+    state["balloonCount"] = window.托盘图标1()->BalloonCount();
+    if (const auto balloon = window.托盘图标1()->LastBalloon())
+        state["lastBalloon"] = QJsonObject{{"title", QStringFromGbk(balloon->title)},
+                                           {"text", QStringFromGbk(balloon->text)}};
+    state["status2Tip"] = QStringFromGbk(window.状态条1()->PartToolTip(2));
     state["windowIconBytes"] = static_cast<qint64>(window.IconBytes().size());
     state["avatarShown"] = !window.图片框1()->pixmap().isNull();
     state["sellerNick"] = QStringFromGbk(sellerNick);
