@@ -113,6 +113,10 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
         for (const auto& value : SetCookieValues(cookies, domain)) res.set_header("Set-Cookie", value);
         return ReplyOk(res, true, ",\"cookie\":" + JsonQuotedUtf8(CookieHeaderOf(cookies)));
     }
+    if (command == "auto-sign-in") {
+        market.SetAutoSignIn(arg("on") == "1");
+        return ReplyOk(res, true);
+    }
     if (command == "login-shows") {
         const bool second = arg("account") == "second";
         if (second && !market.HasSecondSeller()) return ReplyError(res, 400, "no second seller");

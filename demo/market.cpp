@@ -14,6 +14,7 @@ Market::Market(const MarketOptions& options, std::time_t now)
       tickets_(options.seed * 137 + 3)
 {
     if (options_.sellerNick.empty()) options_.sellerNick = DefaultSellerNick();
+    autoSignIn_ = options_.autoSignIn;
     data_ = generator_.Generate(options_.orders, now);
     securityCheck_ = options_.securityCheck;
     RandomSource codes(options.seed * 7 + 1);

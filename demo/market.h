@@ -51,6 +51,10 @@ public:
     // otherwise.
     Account ShownAccount() const { return shownSecond_ ? Account::Second : Account::First; }
     void ShowAccount(Account account) { shownSecond_ = account == Account::Second; }
+    // Whether the login and verification pages fill themselves in: set by
+    // --auto-sign-in, changed by the control.
+    bool AutoSignIn() const { return autoSignIn_; }
+    void SetAutoSignIn(bool on) { autoSignIn_ = on; }
     const Text& NickOf(Account account) const;
 
     // Sessions. `SignIn` opens a session of an account (the demo account's
@@ -109,6 +113,7 @@ private:
 
     MarketOptions options_;
     std::atomic<bool> shownSecond_{false};
+    std::atomic<bool> autoSignIn_{false};
     mutable std::mutex mutex_;
     DataGenerator generator_;
     DataSet data_;

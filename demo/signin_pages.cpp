@@ -37,7 +37,7 @@ void ReplyLoginPage(const MarketRequest& request, httplib::Response& res, const 
                                             {"PASSWORD", HtmlEscaped(options.password)},
                                             {"ERROR", error},
                                             {"FORM_SHOWN", error.empty() ? "false" : "true"},
-                                            {"AUTO", options.autoSignIn ? "true" : "false"}}));
+                                            {"AUTO", request.market.AutoSignIn() ? "true" : "false"}}));
 }
 
 void ReplySecurityCheckPage(const MarketRequest& request, httplib::Response& res, const std::string& ticket,
@@ -48,7 +48,7 @@ void ReplySecurityCheckPage(const MarketRequest& request, httplib::Response& res
                          {"TICKET", HtmlEscaped(ticket)},
                          {"REDIRECT", HtmlEscaped(returnAddress)},
                          {"ERROR", error},
-                         {"AUTO", request.market.Options().autoSignIn ? "true" : "false"}}));
+                         {"AUTO", request.market.AutoSignIn() ? "true" : "false"}}));
 }
 
 std::string SecurityCheckAddress(const std::string& base, const std::string& ticket,
