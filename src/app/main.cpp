@@ -9,7 +9,11 @@
 // Qt never sees the command line: a switch meant for Qt or for the browser
 // engine (such as one that opens a debugging port onto the signed-in pane)
 // has no way in. Browser switches are given through the environment
-// variable QTWEBENGINE_CHROMIUM_FLAGS instead.
+// variable QTWEBENGINE_CHROMIUM_FLAGS instead. The one switch Qt gets is the
+// program's own: on a Wayland desktop with XWayland, -platform for X11
+// (platform/qt_platform_choice.h). It goes on Qt's command line rather than
+// into the environment, so that programs started from here (the IM client)
+// make their own choice.
 //
 // DORVAN_PROGRAM_DIR, when set, names the folder that stands for the
 // program directory (where Config.ini, the sellers' databases and their
@@ -22,9 +26,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/program_dir.h"
 #include "platform/qt/install_qt_platform.h"
+#include "platform/qt_platform_choice.h"
 #include "shell/accept_program_folders.h"
 #include "shell/ui/start_up.h"
 
@@ -80,11 +86,19 @@ int main(int argc, char* argv[])
     }
     const platform::FolderReport folders = platform::PrepareProgramFolders();
 
-    // Qt gets the program's name alone; QApplication keeps a reference to
-    // the count, so both live as long as the program.
+    // Qt gets the program's name, and the window-system plug-in when the
+    // program chose one; QApplication keeps a reference to the count, so
+    // both live as long as the program.
     static char programName[] = "dorvan";
+    static char platformSwitch[] = "-platform";
+    static std::string platformName = platform::ChooseQtPlatform(platform::CurrentDisplayEnvironment());
     static int qtArgc = 1;
-    static char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
+    static char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr, nullptr,
+                             nullptr};
+    if (!platformName.empty()) {
+        qtArgv[qtArgc++] = platformSwitch;
+        qtArgv[qtArgc++] = platformName.data();
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(qtArgc, qtArgv);
     platform::qt::InstallQtPlatform();
