@@ -300,8 +300,14 @@ protected:
             key = target.substr(trace.size());
         }
         auto found = table == nullptr ? kOrderPages.end() : table->find(key);
-        if (table == nullptr || found == table->end()) {
+        if (table == nullptr) {
             reply.status = 404;
+            return reply;
+        }
+        // The marketplace answers for an order or a parcel it does not know:
+        // a detail page without numbers, a trace without waybill.
+        if (found == table->end()) {
+            reply.body = table == &kTraces ? "jsonp43({\"success\":false})" : "<html><body></body></html>";
             return reply;
         }
         reply.body = GbkFromUtf8(found->second);

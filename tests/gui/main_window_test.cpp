@@ -273,6 +273,61 @@ TEST_F(MainWindowTest, F5AndAPressOnTheLastPartRefreshNowOnlyWhileTheRefreshTime
     StartTickReportsAfresh();
 }
 
+// Once a tick has found the sign-in expired, a press on the status bar's
+// last part brings the browser pane over the grid on the login page; Esc in
+// the pane, or another press, sends it away again, the status bar staying
+// in sight throughout.
+TEST_F(MainWindowTest, WhileTheSignInHasExpiredTheLastPartShowsAndHidesTheSignInPane)
+{
+    StartTickReportsAfresh();
+    sellerNick = platform::GbkFromUtf8("演示小店");
+    // A tick that found the sign-in expired (its balloon kept off this
+    // window's tray icon, which other tests find without one).
+    platform::TrayIcon* const trayIcon = 托盘图标1;
+    托盘图标1 = nullptr;
+    BeginTickReport();
+    MarketReach signedOut;
+    signedOut.signedOut = true;
+    NoteListPass(signedOut);
+    EndTickReport();
+    托盘图标1 = trayIcon;
+    ASSERT_TRUE(SignInExpired());
+
+    auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
+    auto* pane = window_->超文本浏览框1();
+    window_->高级表格1()->SetVisible(true);
+    pane->SetVisible(false);
+    auto paneShown = [&] {
+        return pane->isVisible() && window_->children().indexOf(pane) > window_->children().indexOf(window_->高级表格1());
+    };
+    const struct {
+        const char* how;
+        std::function<void()> hide;
+    } ways[] = {
+        {"Esc in the pane", [pane] { QTest::keyClick(pane->focusProxy() ? pane->focusProxy() : pane, Qt::Key_Escape); }},
+        {"another press", [statusBar] { QTest::mouseClick(statusBar->LastPartButton(), Qt::LeftButton); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        QTest::mouseClick(statusBar->LastPartButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(paneShown, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->url().host().startsWith(U("login.")); }, 10000))
+            << pane->url().toString().toStdString();
+        EXPECT_TRUE(statusBar->isVisible());
+        pane->setFocus();
+        way.hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->isVisible(); }, 5000));
+        EXPECT_TRUE(window_->高级表格1()->isVisible());
+        EXPECT_TRUE(SignInExpired()) << "still signed out";
+    }
+    // The pane back at its start address, as the other tests know it.
+    const QUrl start(QString::fromStdString(EndpointAddress(EndpointRole::MemberHome)));
+    pane->setUrl(start);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->url() == start; }, 10000));
+    sellerNick.clear();
+    StartTickReportsAfresh();
+}
+
 TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)
 {
     auto* grid = qobject_cast<QTableView*>(Control("高级表格1"));
