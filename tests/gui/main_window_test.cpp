@@ -16,6 +16,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -81,7 +82,7 @@ protected:
     static inline std::unique_ptr<MainWindow> window_;
 };
 
-TEST_F(MainWindowTest, WindowIsBorderlessFixedAndCentred)
+TEST_F(MainWindowTest, WindowIsBorderlessAtItsDefaultSizeAndCentred)
 {
     EXPECT_EQ(window_->size(), QSize(1200, 752));
     EXPECT_TRUE(window_->windowFlags() & Qt::FramelessWindowHint);
@@ -346,7 +347,10 @@ TEST_F(MainWindowTest, OrderGridHasItsHeaderRowAndWidths)
             EXPECT_TRUE(grid->isColumnHidden(column));
         } else {
             EXPECT_FALSE(grid->isColumnHidden(column));
-            EXPECT_EQ(grid->columnWidth(column), widths[column]);
+            EXPECT_EQ(高级表格1->ColumnWidth(column), widths[column]);
+            // The last column fills what the others leave.
+            EXPECT_EQ(grid->columnWidth(column),
+                      column < 6 ? widths[column] : std::max(480, grid->viewport()->width() - 680));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,10 +83,14 @@ protected:
             SCOPED_TRACE("column " + std::to_string(column));
             EXPECT_EQ(View()->isColumnHidden(column), widths[column] == 0);
             EXPECT_EQ(高级表格1->ColumnWidth(column), widths[column]);
-            if (widths[column] > 0) {
+            if (widths[column] > 0 && column < 6) {
                 EXPECT_EQ(View()->columnWidth(column), widths[column]);
             }
         }
+        // The last column fills what the others leave.
+        int others = 0;
+        for (int column = 0; column < 6; ++column) others += widths[column];
+        EXPECT_EQ(View()->columnWidth(6), std::max(widths[6], View()->viewport()->width() - others));
     }
 
     // The tooltip shown for a help event over cell (row, column), as plain

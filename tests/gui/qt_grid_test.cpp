@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QThread>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,10 +97,12 @@ TEST_F(GridView, ColumnWidthsFollowTheStoreAndWidthZeroHides)
 {
     for (int c = 0; c < 7; ++c) {
         EXPECT_EQ(view->isColumnHidden(c), kWidths[c] == 0) << c;
-        if (kWidths[c] > 0) {
+        if (kWidths[c] > 0 && c < 6) {
             EXPECT_EQ(view->columnWidth(c), kWidths[c]) << c;
         }
     }
+    // The last column fills what the others leave.
+    EXPECT_EQ(view->columnWidth(6), std::max(kWidths[6], view->viewport()->width() - 680));
     store.SetColumnWidth(5, 0);
     store.SetColumnWidth(2, 77);
     EXPECT_TRUE(view->isColumnHidden(5));

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <utility>
@@ -182,6 +183,7 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
     connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (widthsByMouse_ && width > 0 && width != ColumnWidth(column))
             columnsResizedByMouse_.insert(column);
+        StretchLastColumn();
     });
     // The title row tells a double-click on a title (or beside the last one)
     // from one on the edge between two titles, which fits the column to its
@@ -315,6 +317,31 @@ void QtGrid::TakeWidthsOfTheMouse()
             if (dragged) dragged(column, width);
         });
     }
+    StretchLastColumn();
+}
+
+void QtGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    StretchLastColumn();
+}
+
+// While the mouse holds the title row the columns keep the widths it gives
+// them; the stretch follows at the release.
+void QtGrid::StretchLastColumn()
+{
+    if (stretching_ || widthsByMouse_ || model_ == nullptr) return;
+    int last = model_->columnCount() - 1;
+    while (last >= 0 && isColumnHidden(last)) --last;
+    if (last < 0) return;
+    int others = 0;
+    for (int column = 0; column < last; ++column) {
+        if (!isColumnHidden(column)) others += columnWidth(column);
+    }
+    const int width = std::max(ColumnWidth(last), viewport()->width() - others);
+    if (width <= 0 || width == columnWidth(last)) return;
+    QScopedValueRollback<bool> stretching(stretching_, true);
+    setColumnWidth(last, width);
 }
 
 // Tooltips: the whole text of a cell the column cuts, nothing elsewhere.

@@ -17,7 +17,10 @@
 //
 // Column widths: widths the user gives columns with the mouse on the title
 // row are written to the store and reported by OnColumnDragged at the
-// button's release.
+// button's release. The last shown column stretches to fill what the
+// others leave of the grid's width, never narrower than its own width in
+// the store; it follows the grid's size and the other columns' widths
+// (once the mouse has let go of the title row).
 //
 // A cell whose text the column cuts shows the whole text, as plain text, as
 // its tooltip; a cell whose text fits shows none.
@@ -58,9 +61,11 @@ protected:
     void initViewItemOption(QStyleOptionViewItem* option) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void TakeWidthsOfTheMouse();
+    void StretchLastColumn();
     bool TextIsCut(const QModelIndex& index) const;
 
     GridModel* model_ = nullptr;
@@ -69,6 +74,8 @@ private:
     // A left double-click reaches the title row; the header tells whether it
     // fell on a title or on an edge.
     bool leftDoubleClickOnTitles_ = false;
+    // The last column is being stretched: its width changes are the grid's.
+    bool stretching_ = false;
     std::set<int> columnsResizedByMouse_;
 };
 

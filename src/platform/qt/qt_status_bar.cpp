@@ -10,18 +10,23 @@
 namespace platform::qt {
 
 namespace {
+// Part 1's width is what parts 0 and 2 leave: 800 in a bar of 1200.
 constexpr int kPartWidths[QtStatusBar::kPartCount] = {60, 800, 330};
+constexpr int kStretchingPart = 1;
+// Beside the last part, as in a bar of 1200 with part 1 at 800.
+constexpr int kRightMargin = 4;
 const QColor kBackground(128, 128, 255);
 
 // The last part looks like the other parts (a sunken panel, text from the
 // left) but is a button; its focus shows as a dotted frame.
 QString LastPartStyle(bool red)
 {
-    return QStringLiteral("QPushButton { text-align: left; padding: 0 2px; border: 1px solid;"
-                          " border-color: #6060a0 #e0e0ff #e0e0ff #6060a0; background: transparent;"
-                          " color: %1; }"
-                          "QPushButton:focus { border: 1px dotted black; }"
-                          "QPushButton:pressed { background: #a0a0ff; }")
+    return QStringLiteral(
+               "QPushButton { text-align: left; padding: 0 2px; border: 1px solid;"
+               " border-color: #6060a0 #e0e0ff #e0e0ff #6060a0; background: transparent;"
+               " color: %1; }"
+               "QPushButton:focus { border: 1px dotted black; }"
+               "QPushButton:pressed { background: #a0a0ff; }")
         .arg(red ? QStringLiteral("#ff0000") : QStringLiteral("#000000"));
 }
 }  // namespace
@@ -36,15 +41,21 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount),
     setPalette(colours);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 0, 0, 0);
+    layout->setContentsMargins(2, 0, kRightMargin, 0);
     layout->setSpacing(2);
     for (int part = 0; part < kLastPart; ++part) {
         auto* label = new QLabel(this);
-        label->setFixedWidth(kPartWidths[part]);
+        if (part == kStretchingPart) {
+            // However long its text, the part takes the width it is given.
+            label->setMinimumWidth(0);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            label->setFixedWidth(kPartWidths[part]);
+        }
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        layout->addWidget(label);
+        layout->addWidget(label, part == kStretchingPart ? 1 : 0);
         parts_.push_back(label);
     }
     lastPart_ = new QPushButton(this);
@@ -57,7 +68,6 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount),
     });
     layout->addWidget(lastPart_);
     parts_.push_back(lastPart_);
-    layout->addStretch(1);
 }
 
 void QtStatusBar::SetPartText(int part, const Text& text)

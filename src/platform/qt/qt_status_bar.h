@@ -1,8 +1,8 @@
 #pragma once
 // A status bar of three parts side by side: part 0 (60 px) names what part 1
-// reports, part 1 carries the program's messages, and part 2, at the right
-// end, tells whether the grid is current. Together they fit the 1200-pixel
-// main window. Parts 0 and 1 are labels; part 2 is a flat push button (Tab
+// reports, part 1 carries the program's messages, and part 2 (330 px), at
+// the right end, tells whether the grid is current. Part 1 takes the width
+// the other two leave (800 px in a bar 1200 px wide), whatever its text. Parts 0 and 1 are labels; part 2 is a flat push button (Tab
 // reaches it, Space presses it, assistive technology reads it as a button)
 // whose press runs OnLastPartPressed. Texts, colours and the tooltip may be
 // written from any thread; the widgets are updated on the user-interface

@@ -1,7 +1,6 @@
 #include "shell/ui/main_window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineProfile>
 
@@ -17,6 +16,7 @@
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/shape_box.h"
 #include "platform/qt/super_btn.h"
+#include "platform/qt/window_edges.h"
 #include "shell/on_main_window_created.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/form_pictures.h"
@@ -28,8 +28,19 @@ namespace {
 MainWindow* currentWindow = nullptr;
 
 const QColor kWindowBackground(128, 128, 255);
+// Places of the form, for the window's size of 1200 x 752.
 const QRect kBrowserPanePlace(0, -20, 1200, 1080);
 const QRect kOrderGridPlace(10, 78, 1182, 640);
+// How long the place stays unchanged before it is kept.
+constexpr int kKeepPlaceDelayMs = 500;
+
+// `place` with its size changed as much as the window's size changed from
+// the form's.
+QRect Grown(const QRect& place, const QSize& windowSize)
+{
+    return QRect(place.topLeft(), place.size() + QSize(windowSize.width() - MainWindow::kWidth,
+                                                       windowSize.height() - MainWindow::kHeight));
+}
 // Text size 2 of 0..4 is the browser's medium size: no zoom.
 constexpr double kMediumTextZoom = 1.0;
 
@@ -41,7 +52,7 @@ MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Dorvan"));
     setWindowIcon(DrawFormIcon());
-    setFixedSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kWindowBackground);
@@ -57,18 +68,26 @@ MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::
     BuildTimersAndTray();
     // The pane, when brought to the top, stays behind the title bar and the
     // status bar.
-    超文本浏览框1_->KeepInFront({外形框1_, 状态条1_});
+    // The resizing edges lie over everything, the title bar and the status
+    // bar included.
+    edges_ = new platform::qt::WindowEdges(this);
+    超文本浏览框1_->KeepInFront({外形框1_, 状态条1_, edges_});
+    keepPlaceTimer_ = new QTimer(this);
+    keepPlaceTimer_->setSingleShot(true);
+    keepPlaceTimer_->setInterval(kKeepPlaceDelayMs);
+    connect(keepPlaceTimer_, &QTimer::timeout, this, [this] { KeepPlace(); });
 
     BuildChrome();
 
     PublishWindowControls(*this);
 
-    CentreOnScreen();
+    PlaceOnScreen();
     OnMainWindowCreated();
 }
 
 MainWindow::~MainWindow()
 {
+    if (keepPlaceTimer_->isActive()) KeepPlace();
     WithdrawWindowControls(*this);
     if (currentWindow == this) currentWindow = nullptr;
 
@@ -123,16 +142,20 @@ void MainWindow::PlaceStatusBar()
                           platform::qt::QtStatusBar::kHeight);
 }
 
+void MainWindow::PlaceControls()
+{
+    // Resizes before the last control is built wait for the next.
+    if (edges_ == nullptr) return;
+    超文本浏览框1_->setGeometry(Grown(kBrowserPanePlace, size()));
+    高级表格1_->setGeometry(Grown(kOrderGridPlace, size()));
+    PlaceTitleBar();
+    PlaceStatusBar();
+    edges_->Follow();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    PlaceStatusBar();
-}
-
-void MainWindow::CentreOnScreen()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    PlaceControls();
+    NotePlaceChanged();
 }

@@ -1,19 +1,28 @@
 #pragma once
-// The program's one main window: a borderless 1200 x 752 window with a drawn
-// title bar, the browser pane the seller signs in with, the order grid, the
+// The program's one main window: a borderless window with a drawn title
+// bar, the browser pane the seller signs in with, the order grid, the
 // status bar, two timers, the tray icon and two popup menus. Building it
 // publishes its controls as the program-wide control values
 // (program_values.h) and runs the window's created event; destroying it
 // withdraws them again. Each control is one object: the window's own code
 // and the window-less routines reach the same widget.
+//
+// Its size: 1200 x 752 at first, inside the work area of its screen
+// (main_window_place.h); the seller resizes it by its edges and corners
+// and maximises and restores it with a double-click on the title bar's free
+// area. The controls follow the size (PlaceControls), and the place is kept
+// for the next start a moment after it last changed, and at the latest when
+// the window is hidden or destroyed.
 #include <QLabel>
 
 #include <memory>
 #include <optional>
 
 #include "platform/qt/qt_controls.h"
+#include "shell/main_window_place.h"
 
 class QMenu;
+class QTimer;
 class QWebEngineProfile;
 
 namespace platform::qt {
@@ -25,12 +34,14 @@ class QtTimer;
 class QtTrayIcon;
 class ShapeBox;
 class SuperBtn;
+class WindowEdges;
 }  // namespace platform::qt
 
 class MainWindow : public platform::qt::QtFormWindow {
     Q_OBJECT
 
 public:
+    // The size the form gives the window, for which its places are made.
     static constexpr int kWidth = 1200;
     static constexpr int kHeight = 752;
 
@@ -74,10 +85,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // A close request of the window manager (Alt+F4, a task bar's close)
     // takes the close button's way.
     void closeEvent(QCloseEvent* event) override;
-    // Presses on the four drag controls of the title bar.
+    // Presses on the four drag controls of the title bar, and double-clicks
+    // on the title bar's free area.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -88,12 +102,27 @@ private:
     void BuildMenus();
     void BuildTimersAndTray();
     void PlaceStatusBar();
-    void CentreOnScreen();
+    // The title bar across the window, its right-hand group (标签3, the
+    // search box, its button, "-" and "×") at the form's distance to the
+    // right edge.
+    void PlaceTitleBar();
+    // Every control at its place for the window's size: the browser pane
+    // covering the window, the grid between title bar and status bar, the
+    // title bar and the status bar across it, the resizing edges over all.
+    void PlaceControls();
+    // The kept place, or the default one, inside the work area of its screen.
+    void PlaceOnScreen();
+    // The place changed: kept a moment later, once the changes have settled.
+    void NotePlaceChanged();
+    // Keeps the place now if it differs from the one kept last.
+    void KeepPlace();
+    void ToggleMaximised();
     // The title-bar buttons' looks and clicks, and the drag controls.
     void BuildChrome();
     // Moves the window with the mouse from a press on a drag control, as a
-    // press on a system title bar would: by the window manager where it
-    // offers that, otherwise by following the mouse until the release.
+    // press on a system title bar would once the mouse has gone past the
+    // drag distance: by the window manager where it offers that, otherwise
+    // by following the mouse until the release.
     void DragWindow(const QPoint& pressedAt);
 
     QWebEngineProfile* browserProfile_ = nullptr;
@@ -115,6 +144,13 @@ private:
     std::unique_ptr<platform::qt::QtTimer> 时钟1_;
     std::unique_ptr<platform::qt::QtTimer> 时钟2_;
     std::unique_ptr<platform::qt::QtTrayIcon> 托盘图标1_;
+    platform::qt::WindowEdges* edges_ = nullptr;
+    QTimer* keepPlaceTimer_ = nullptr;
+    // The place kept last, or given at start.
+    MainWindowPlace keptPlace_;
+    // Where a drag control was pressed (global), until the mouse has gone
+    // past the drag distance or the button is released.
+    std::optional<QPoint> pressedAt_;
     // Where the window was grabbed, while it follows the mouse itself.
     std::optional<QPoint> dragOffset_;
 };

@@ -1,6 +1,8 @@
 // The main window's chrome: the looks of the minimise and close buttons
 // while pressed, what their clicks and a window manager's close request do,
-// and moving the borderless window by its title bar.
+// moving the borderless window by its title bar, and maximising and
+// restoring it with a double-click on the title bar's free area.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -76,20 +78,42 @@ void MainWindow::DragWindow(const QPoint& pressedAt)
     dragOffset_ = pressedAt - frameGeometry().topLeft();
 }
 
+// A press on a drag control starts the move only once the mouse has gone
+// past the drag distance, so that a double-click on the title bar reaches
+// the window rather than the window manager's move.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton && PressedOnItself(watched, press))
-            DragWindow(press->globalPosition().toPoint());
+            pressedAt_ = press->globalPosition().toPoint();
         break;
     }
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
         // The pressed control has the mouse until the release.
-        if (dragOffset_) move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - *dragOffset_);
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (pressedAt_ && (at - *pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            const QPoint pressedAt = *pressedAt_;
+            pressedAt_.reset();
+            DragWindow(pressedAt);
+        }
+        if (dragOffset_) move(at - *dragOffset_);
         break;
-    case QEvent::MouseButtonRelease: dragOffset_.reset(); break;
+    }
+    case QEvent::MouseButtonRelease:
+        pressedAt_.reset();
+        dragOffset_.reset();
+        break;
+    case QEvent::MouseButtonDblClick: {
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (watched == 外形框1_ && click->button() == Qt::LeftButton && PressedOnItself(watched, click)) {
+            pressedAt_.reset();
+            ToggleMaximised();
+            return true;
+        }
+        break;
+    }
     default: break;
     }
     return QtFormWindow::eventFilter(watched, event);

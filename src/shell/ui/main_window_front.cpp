@@ -4,6 +4,7 @@
 void MainWindow::SetVisible(bool visible)
 {
     if (!visible) {
+        KeepPlace();
         hide();
         return;
     }
