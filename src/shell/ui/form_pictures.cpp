@@ -53,13 +53,18 @@ QImage DrawFormPicture()
     return picture;
 }
 
+// Drawn at 32 x 32 and at the sizes a desktop scaled by 1.5 or 2 asks for,
+// each at its own size: no size is an enlargement of a smaller one.
 QIcon DrawFormIcon()
 {
-    constexpr int kSide = 32;
-    QPixmap icon(kSide, kSide);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    DrawParcelBadge(painter, kSide);
-    painter.end();
-    return QIcon(icon);
+    QIcon icon;
+    for (const int side : {32, 48, 64}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        DrawParcelBadge(painter, side);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
 }
