@@ -1,8 +1,10 @@
 #include "platform/grid_store.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,6 +21,7 @@ struct Row {
     std::unique_ptr<Text[]> cells;
     std::unique_ptr<std::optional<ColourRef>[]> colours;
     std::optional<ColourRef> keptColour;
+    bool markedChanged = false;
 };
 
 }  // namespace
@@ -43,11 +46,15 @@ struct GridStore::State {
     int currentColumn = -1;
     Selection selection;
     std::vector<int> widths;
+    // Rows with the changed mark.
+    int markedCount = 0;
 
-    // Held while a listener is called, so that detaching waits for calls in
-    // progress on other threads. Recursive: a listener may write the store.
+    // Held while a listener or the marks watcher is called, so that
+    // detaching waits for calls in progress on other threads. Recursive: a
+    // listener may write the store.
     std::recursive_mutex listenerMutex;
     GridListener* listener = nullptr;
+    std::function<void()> marksWatcher;
 
     int RowCount() const { return static_cast<int>(rows.size()); }
     bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
@@ -58,7 +65,7 @@ struct GridStore::State {
     void CreateRow(int at)
     {
         const RowId id = nextId++;
-        rows.insert(rows.begin() + at, Row{id, nullptr, nullptr, std::nullopt});
+        rows.insert(rows.begin() + at, Row{id, nullptr, nullptr, std::nullopt, false});
         indexOfId.push_back(at);
         if (at + 1 < RowCount()) {
             staleFrom = std::min(staleFrom, static_cast<std::size_t>(at + 1));
@@ -67,6 +74,7 @@ struct GridStore::State {
 
     void RemoveRow(int at)
     {
+        if (rows[at].markedChanged) --markedCount;
         indexOfId[rows[at].id] = -1;
         rows.erase(rows.begin() + at);
         staleFrom = std::min(staleFrom, static_cast<std::size_t>(at));
@@ -111,6 +119,15 @@ struct GridStore::State {
         return true;
     }
 
+    // Sets or takes away a data row's changed mark; true when it changed.
+    bool Mark(int row, bool marked)
+    {
+        if (!IsDataRow(row) || rows[row].markedChanged == marked) return false;
+        rows[row].markedChanged = marked;
+        markedCount += marked ? 1 : -1;
+        return true;
+    }
+
     // Calls the listener, if one is attached; callers have released `mutex`.
     template <typename Call>
     void Notify(Call call)
@@ -121,6 +138,26 @@ struct GridStore::State {
             call(*listener);
         } catch (...) {
             // A listener's failure must not reach the writer of the grid.
+        }
+    }
+
+    // Tells that `row`'s mark changed: its cells to the listener, the count
+    // to the watcher. Callers have released `mutex`.
+    void NotifyMarkOf(int row)
+    {
+        Notify([&](GridListener& l) { l.CellsChanged(row, 0, columnCount - 1); });
+        NotifyMarksWatcher();
+    }
+
+    void NotifyMarksWatcher()
+    {
+        std::lock_guard<std::recursive_mutex> hold(listenerMutex);
+        const std::function<void()> watcher = marksWatcher;
+        if (!watcher) return;
+        try {
+            watcher();
+        } catch (...) {
+            // As a listener's: the writer of the grid carries on.
         }
     }
 
@@ -188,10 +225,12 @@ void GridStore::DeleteRow(int r)
 {
     bool currentGone = false;
     bool selectionGone = false;
+    bool markGone = false;
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
         State& s = *state_;
         if (!s.IsDataRow(r)) return;
+        markGone = s.rows[r].markedChanged;
         s.RemoveRow(r);
         if (s.currentRow == r) {
             s.currentRow = s.currentColumn = -1;
@@ -209,6 +248,7 @@ void GridStore::DeleteRow(int r)
     state_->Notify([&](GridListener& l) { l.RowsRemoved(r, 1); });
     if (currentGone) state_->Notify([&](GridListener& l) { l.CurrentCellChanged(-1, -1); });
     if (selectionGone) state_->Notify([&](GridListener& l) { l.SelectionChanged(-1, -1, -1); });
+    if (markGone) state_->NotifyMarksWatcher();
 }
 
 Text GridStore::Cell(int row, int column) const
@@ -273,6 +313,7 @@ int GridStore::CurrentColumn() const
 
 void GridStore::SelectCells(int row, int firstColumn, int lastColumn)
 {
+    bool unmarked = false;
     {
         std::lock_guard<std::mutex> hold(state_->mutex);
         State& s = *state_;
@@ -282,8 +323,10 @@ void GridStore::SelectCells(int row, int firstColumn, int lastColumn)
             return;
         }
         s.selection = Selection{row, firstColumn, lastColumn};
+        unmarked = s.Mark(row, false);
     }
     state_->Notify([&](GridListener& l) { l.SelectionChanged(row, firstColumn, lastColumn); });
+    if (unmarked) state_->NotifyMarkOf(row);
 }
 
 GridStore::Selection GridStore::SelectedCells() const
@@ -385,6 +428,44 @@ bool GridStore::SetCurrentCellOfId(RowId id, int column)
     }
     state_->Notify([&](GridListener& l) { l.CurrentCellChanged(row, column); });
     return true;
+}
+
+void GridStore::MarkChangedOfId(RowId id)
+{
+    int row;
+    {
+        std::lock_guard<std::mutex> hold(state_->mutex);
+        row = state_->Locate(id);
+        if (!state_->Mark(row, true)) return;
+    }
+    state_->NotifyMarkOf(row);
+}
+
+void GridStore::UnmarkChanged(int row)
+{
+    {
+        std::lock_guard<std::mutex> hold(state_->mutex);
+        if (!state_->Mark(row, false)) return;
+    }
+    state_->NotifyMarkOf(row);
+}
+
+bool GridStore::IsMarkedChanged(int row) const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    return state_->IsRow(row) && state_->rows[row].markedChanged;
+}
+
+int GridStore::MarkedChangedRowCount() const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    return state_->markedCount;
+}
+
+void GridStore::SetChangedMarksWatcher(std::function<void()> watcher)
+{
+    std::lock_guard<std::recursive_mutex> hold(state_->listenerMutex);
+    state_->marksWatcher = std::move(watcher);
 }
 
 void GridStore::SetListener(GridListener* listener)

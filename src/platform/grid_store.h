@@ -8,6 +8,7 @@
 // row by its index can still find that row after rows were inserted or
 // deleted above it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/text.h"
@@ -63,10 +64,13 @@ public:
     // The cell's background, or nothing when none was ever set.
     std::optional<ColourRef> Background(int row, int column) const;
 
+    // Moves the current cell only: a changed mark stays (see below).
     void SetCurrentCell(int row, int column);
     // The current cell's row, or -1 when there is none.
     int CurrentRow() const;
     int CurrentColumn() const;
+    // Selects cells of one row (-1: nothing selected). The row loses its
+    // changed mark: selecting a row is how the seller takes it in.
     void SelectCells(int row, int firstColumn, int lastColumn);
     struct Selection {
         int row = -1;
@@ -101,6 +105,24 @@ public:
     // neighbour. False, and the cursor left alone, when the row is gone or
     // the column is outside the grid.
     bool SetCurrentCellOfId(RowId id, int column);
+
+    // The changed mark: a row whose status word changed at a refresh and that
+    // the seller has not chosen since; the view shows its texts in bold. Set
+    // by the trace lookup, taken away by selecting the row (SelectCells) or
+    // by UnmarkChanged (the seller's click on the row), gone with the row.
+    // Moving the current cell leaves it. Each change of a row's mark is told
+    // to the listener as a change of the row's cells, and to the marks
+    // watcher.
+    void MarkChangedOfId(RowId id);
+    void UnmarkChanged(int row);
+    // False outside the grid.
+    bool IsMarkedChanged(int row) const;
+    int MarkedChangedRowCount() const;
+    // Called after the number of marked rows may have changed (a mark set or
+    // taken away, a marked row deleted), on the thread that changed it, once
+    // the store's lock has been released; it may read the store. One watcher
+    // at a time; an empty function detaches, waiting for a call in progress.
+    void SetChangedMarksWatcher(std::function<void()> watcher);
 
     // One listener at a time (the view); nullptr detaches.
     void SetListener(GridListener* listener);

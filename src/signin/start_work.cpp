@@ -13,6 +13,7 @@
 #include "signin/seller_database.h"
 #include "signin/seller_identity.h"
 #include "signin/signin_texts.h"
+#include "tracking/changed_rows.h"
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
 #include "tracking/tick_report.h"
@@ -30,7 +31,7 @@ void DressWindowForSeller()
 {
     if (托盘图标1 != nullptr) {
         if (mainWindow != nullptr) 托盘图标1->SetIconBytes(mainWindow->IconBytes());
-        托盘图标1->SetTip(sellerNick);
+        ShowChangedRowsInTrayTip();
     }
     if (图片框1 != nullptr) 图片框1->SetPictureBytes(sellerAvatar);
     if (标签1 != nullptr) 标签1->SetText(sellerNick);

@@ -123,12 +123,16 @@ bool TraceRowSteps(platform::RowId rowId)
     if (!wordColour) word = texts::kInTransit;
     ColourRow(grid, rowId, word, wordColour, eventTime);
 
+    // A row's first word is no change; any other new word is, and the row
+    // keeps the changed mark (bold) until the seller chooses it.
     const platform::Text shownBefore = grid.CellOfId(rowId, 4);
-    if (shownBefore != word && !shownBefore.empty() && RaisesUpdateNotice(word)) RaiseUpdateNotice(rowId);
+    const bool changed = shownBefore != word && !shownBefore.empty();
+    if (changed && RaisesUpdateNotice(word)) RaiseUpdateNotice(rowId);
 
     grid.SetCellOfId(rowId, 4, word);
     grid.SetCellOfId(rowId, 5, eventTime);
     grid.SetCellOfId(rowId, 6, description);
+    if (changed) grid.MarkChangedOfId(rowId);
     return answered;
 }
 

@@ -16,8 +16,9 @@ platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber);
 platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, ReplyVerdict& verdict);
 
 // Traces one grid row: carrier and waybill into column 3, status word, time
-// and text of the latest event into columns 4 to 6, the row's colour, and the
-// update notice. The row is named by its identity, so the lookup reaches the
+// and text of the latest event into columns 4 to 6, the row's colour, the
+// update notice, and the changed mark of a row whose word changed
+// (grid_store.h). The row is named by its identity, so the lookup reaches the
 // row it was started for even when rows were inserted above it meanwhile; a
 // row deleted meanwhile is left alone. Holds traceLock from first to last step.
 // Runs on the lookup worker (trace_queue.h); it reads no program-wide value

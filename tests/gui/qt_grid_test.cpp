@@ -1,6 +1,6 @@
 // The order grid's view: titles, widths and colours from the store, worker
-// writes repainted on the user-interface thread, and the current cell kept in
-// agreement both ways.
+// writes repainted on the user-interface thread, the current cell kept in
+// agreement both ways, and changed rows in bold until the user chooses them.
 #include "platform/qt/qt_grid.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
@@ -218,6 +219,58 @@ TEST_F(GridView, ClicksMakeTheClickedCellCurrentInTheStore)
     QTest::mouseClick(view->viewport(), Qt::RightButton, {},
                       QPoint(10, view->visualRect(Index(5, 0)).bottom() + 20));
     EXPECT_EQ(store.CurrentRow(), 1);
+}
+
+// The rows a trace lookup marks changed (on its worker thread) show bold in
+// every column, also once the update notice has put the cursor on one; the
+// user's click or keys onto a row take its bold away, row by row.
+TEST_F(GridView, ChangedRowsAreBoldUntilTheUserChoosesThemAndTheNoticesCursorLeavesThem)
+{
+    const auto bold = [this](int row) {
+        for (int column : {0, 3, 6}) {
+            if (model->data(Index(row, column), Qt::FontRole).value<QFont>().bold()) return true;
+        }
+        return false;
+    };
+    const auto clickCell = [this](int row, int column) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(Index(row, column)).center());
+    };
+    // As a lookup marks the row and its update notice moves the cursor.
+    const auto markFromAWorker = [this](int row, bool cursorToo) {
+        std::thread lookup([&] {
+            store.MarkChangedOfId(store.IdOfRow(row));
+            if (cursorToo) store.SetCurrentCellOfId(store.IdOfRow(row), 1);
+        });
+        lookup.join();
+        ProcessEvents();
+    };
+
+    markFromAWorker(2, false);
+    markFromAWorker(4, true);
+    ASSERT_EQ(view->currentIndex(), Index(4, 1));
+    EXPECT_EQ(model->data(Index(4, 0), Qt::FontRole).value<QFont>().bold(), true);
+    EXPECT_FALSE(model->data(Index(1, 0), Qt::FontRole).isValid());
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(bold(row), row == 2 || row == 4) << row;
+
+    clickCell(2, 3);
+    EXPECT_FALSE(bold(2));
+    EXPECT_TRUE(bold(4));
+
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_TRUE(bold(4));
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex(), Index(4, 3));
+    EXPECT_FALSE(bold(4));
+
+    // Marked while it is current and selected: a click on the same cell,
+    // which moves nothing, still takes the bold away.
+    markFromAWorker(4, false);
+    EXPECT_TRUE(bold(4));
+    clickCell(4, 3);
+    EXPECT_FALSE(bold(4));
+    EXPECT_EQ(store.MarkedChangedRowCount(), 0);
 }
 
 TEST_F(GridView, OnlyALeftDoubleClickAnywhereOnTheGridButATitlesEdgeRunsItsDoubleClick)

@@ -1,10 +1,12 @@
 // Trace lookups on grid rows: status words, colours, the 2-day rule, the
-// update notice, row identity, and the refresh tick that starts them.
+// update notice, the changed marks and the tray tip that counts them, row
+// identity, and the refresh tick that starts them.
 #include <gtest/gtest.h>
 
 #include "common/program_values.h"
 #include "common/status_words.h"
 #include "common/texts.h"
+#include "tracking/changed_rows.h"
 #include "tracking/logistics_lookup.h"
 #include "tracking/refresh.h"
 #include "tracking/tracking_texts.h"
@@ -31,7 +33,9 @@ protected:
     }
 };
 
-TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
+// `marked`: the row keeps the changed mark (bold) afterwards: any new word
+// over one shown before, the notice's cursor notwithstanding.
+TEST_F(TraceLookupTest, WordsColoursAgeRuleNoticesAndChangedMarks)
 {
     const struct {
         std::string action;
@@ -41,31 +45,48 @@ TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
         std::string word;
         std::optional<platform::ColourRef> colourAfter;
         bool notice;
+        bool marked;
     } cases[] = {
-        {"SENT_SCAN", 3600, texts::kInTransit, {}, texts::kDelivering, status_colours::kDelivering, true},
-        {"SENT_SCAN", 3600, texts::kDelivering, {}, texts::kDelivering, status_colours::kDelivering, false},
-        {"SIGNED", 3600, texts::kInTransit, {}, texts::kSigned, status_colours::kSigned, false},
-        {"STA_INBOUND", 3600, "", {}, texts::kSignedByAgent, status_colours::kSignedByAgent, false},
-        {"TMS_FAILED", 3600, texts::kShipped, {}, texts::kRefused, status_colours::kRefused, true},
-        {"CONSIGN", 2 * kDay - 60, "", {}, texts::kShipped, status_colours::kShipped, false},
-        {"CONSIGN", 2 * kDay + 60, "", {}, texts::kShipped, status_colours::kOverdue, false},
+        {"SENT_SCAN",
+         3600,
+         texts::kInTransit,
+         {},
+         texts::kDelivering,
+         status_colours::kDelivering,
+         true,
+         true},
+        {"SENT_SCAN",
+         3600,
+         texts::kDelivering,
+         {},
+         texts::kDelivering,
+         status_colours::kDelivering,
+         false,
+         false},
+        {"SIGNED", 3600, texts::kInTransit, {}, texts::kSigned, status_colours::kSigned, false, true},
+        {"STA_INBOUND", 3600, "", {}, texts::kSignedByAgent, status_colours::kSignedByAgent, false, false},
+        {"TMS_FAILED", 3600, texts::kShipped, {}, texts::kRefused, status_colours::kRefused, true, true},
+        {"CONSIGN", 2 * kDay - 60, "", {}, texts::kShipped, status_colours::kShipped, false, false},
+        {"CONSIGN", 2 * kDay + 60, "", {}, texts::kShipped, status_colours::kOverdue, false, false},
         // An unknown code shows "运送中" and keeps the colour it had, unless old.
         {"GOT", 3600, texts::kShipped, status_colours::kShipped, texts::kInTransit, status_colours::kShipped,
-         false},
+         false, true},
         {"GOT", 3 * kDay, texts::kShipped, status_colours::kShipped, texts::kInTransit,
-         status_colours::kOverdue, false},
+         status_colours::kOverdue, false, true},
         {"SC_INBOUND_SUCCESS",
          9 * kDay,
          "",
          {},
          texts::kTransitWarehouse,
          status_colours::kTransitWarehouse,
+         false,
          false},
     };
     std::vector<market::Order> orders;
     for (size_t i = 0; i < std::size(cases); ++i)
         orders.push_back(ShippedOrder(std::to_string(600 + i), "b", {{cases[i].action, cases[i].age, 3}}));
     StartWithOrders(orders);
+    ShowChangedRowsInTrayTip();
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -82,7 +103,9 @@ TEST_F(TraceLookupTest, WordsColoursAgeRuleAndNotices)
         if (c.notice) {
             EXPECT_EQ(Grid().CurrentColumn(), 1) << i;
         }
+        EXPECT_EQ(Grid().IsMarkedChanged(row), c.marked) << i;
     }
+    EXPECT_EQ(tray_.Tip(), "seller" + platform::GbkFromUtf8("（5 条更新）"));
     ASSERT_FALSE(tray_.Balloons().empty());
     EXPECT_EQ(tray_.Balloons()[0].title, "seller");
     EXPECT_EQ(tray_.Balloons()[0].text, texts::kUpdateNotice);

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QMetaObject>
 #include <QScopedValueRollback>
 #include <QString>
@@ -80,6 +81,14 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         // that it stays readable; the backgrounds stay exactly as set.
         if (const auto colour = store_.Background(row, index.column())) {
             return QBrush(IsDark(QColorOf(*colour)) ? Qt::white : Qt::black);
+        }
+        return QVariant();
+    case Qt::FontRole:
+        // Bold only: the view's own font fills in the rest.
+        if (store_.IsMarkedChanged(row)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
         }
         return QVariant();
     default: return QVariant();

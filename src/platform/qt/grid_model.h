@@ -1,6 +1,7 @@
 #pragma once
 // The item model over a GridStore. Store row 0 (the title row) is the
-// horizontal header; model row i is store row i + 1.
+// horizontal header; model row i is store row i + 1. A row with the changed
+// mark (grid_store.h) gives its cells a bold font.
 //
 // The model is the store's listener. Changes made on the model's own thread
 // (the user-interface thread) are passed to the views at once, with proper

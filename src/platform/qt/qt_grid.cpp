@@ -206,6 +206,15 @@ QtGrid::~QtGrid()
     model_ = nullptr;
 }
 
+// A press on the cell that is current and selected already moves nothing
+// in the store: the row's mark goes here.
+void QtGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    QTableView::mousePressEvent(event);
+    if (pressed.isValid()) UnmarkChanged(pressed.row() + 1);
+}
+
 void QtGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);

@@ -15,6 +15,12 @@
 // between two titles is not the grid's: it fits the column to its texts,
 // as a table's header does.
 //
+// Changed marks (grid_store.h): a marked row's texts are bold until the
+// user chooses the row: a press of any mouse button on one of its cells, or
+// a move of the current cell onto it with the mouse or the keys (the store's
+// selection follows the user's moves, and selecting takes the mark away).
+// Moves of the current cell that the program makes leave the mark.
+//
 // Column widths: widths the user gives columns with the mouse on the title
 // row are written to the store and reported by OnColumnDragged at the
 // button's release. The last shown column stretches to fill what the
@@ -54,6 +60,7 @@ public:
     std::optional<ScreenRect> CellOnScreen(int row, int column) const override;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
