@@ -58,8 +58,12 @@ public:
     // user-interface thread.
     std::function<void()> OnLeftButtonUp;
     std::function<void()> OnRightButtonUp;
-    // A balloon clicked; run on the user-interface thread.
+    // A balloon clicked (or the desktop notification shown in its place);
+    // run on the user-interface thread.
     std::function<void()> OnBalloonClicked;
+    // The notification area that was there went away (its host ended);
+    // run on the user-interface thread.
+    std::function<void()> OnNotificationAreaGone;
 };
 
 }  // namespace platform

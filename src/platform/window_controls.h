@@ -66,6 +66,10 @@ public:
     virtual bool IsVisible() const = 0;
     // Minimised to the task bar.
     virtual void Minimise() = 0;
+    // Shown in its normal state (not minimised) without taking the keyboard
+    // focus from the window the user works in. A window without focus
+    // handling simply shows itself.
+    virtual void ShowWithoutFocus() { SetVisible(true); }
     virtual void SetCaption(const Text& caption) = 0;
     virtual Text Caption() const = 0;
     // The window's icon as the bytes of a Windows icon file; bytes that are

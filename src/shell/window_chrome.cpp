@@ -52,6 +52,11 @@ void ShowMainWindow()
     if (mainWindow != nullptr) mainWindow->SetVisible(true);
 }
 
+void OnNotificationAreaGone()
+{
+    if (mainWindow != nullptr && !mainWindow->IsVisible()) mainWindow->ShowWithoutFocus();
+}
+
 void ConfirmExit()
 {
     const unsigned flags = platform::kMbYesNo | platform::kMbIconQuestion;

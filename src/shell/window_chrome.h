@@ -19,6 +19,12 @@ void OnCloseButtonClicked();
 void HideToTray();
 // Tray left click and the tray menu's "显示窗口": the window shown again.
 void ShowMainWindow();
+// The notification area went away (its panel ended, crashed or was
+// reconfigured): a window hidden to it could not be brought back, so it is
+// shown again, in its normal state and without taking the focus from the
+// window the seller works in. A notification area that comes back later
+// changes nothing.
+void OnNotificationAreaGone();
 // The tray menu's "退出程序": asks; on Yes stops both timers, handles the
 // waiting messages, clears the marketplace's cookies and ends the program.
 void ConfirmExit();

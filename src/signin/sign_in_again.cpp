@@ -1,5 +1,6 @@
 #include "signin/sign_in_again.h"
 
+#include "common/alerted_row.h"
 #include "common/program_values.h"
 #include "platform/browser_cookies.h"
 #include "platform/cookie_jar.h"
@@ -79,7 +80,12 @@ void OnReachPartPressed()
 void OnBalloonClicked()
 {
     try {
-        if (SignInExpired()) ShowSignInPane();
+        if (SignInExpired()) {
+            if (mainWindow != nullptr) mainWindow->SetVisible(true);
+            ShowSignInPane();
+        } else {
+            ShowAlertedRow();
+        }
     } catch (...) {
     }
 }

@@ -16,8 +16,10 @@
 // shows the sign-in pane, or hides it again when it is shown; otherwise the
 // refresh runs now (tracking/refresh.h).
 void OnReachPartPressed();
-// A click on a balloon: while the sign-in has expired, shows the sign-in
-// pane.
+// A click on a balloon (or on the desktop notification shown in its
+// place): while the sign-in has expired, shows the window with the sign-in
+// pane; otherwise shows the window with the row of the latest update notice
+// current (common/alerted_row.h).
 void OnBalloonClicked();
 // Esc in the browser pane: a sign-in pane shown for a new sign-in is hidden
 // (the seller stays signed out; ticks go on).

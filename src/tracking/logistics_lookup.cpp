@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "common/alerted_row.h"
 #include "common/patterns.h"
 #include "common/program_values.h"
 #include "common/status_words.h"
@@ -51,10 +52,12 @@ bool RaisesUpdateNotice(const platform::Text& word)
 
 // Runs on the user-interface thread, which owns sellerNick and the tray
 // icon: the cursor goes to the row's buyer cell wherever the row now is (a
-// row deleted meanwhile gives no notice), then the balloon and the sound.
+// row deleted meanwhile gives no notice), the row is remembered for a click
+// on the balloon, then the balloon and the sound.
 void CarryOutUpdateNotice(platform::RowId rowId)
 {
     if (高级表格1 == nullptr || !高级表格1->SetCurrentCellOfId(rowId, 1)) return;
+    RememberAlertedRow(rowId);
     if (托盘图标1 != nullptr)
         托盘图标1->ShowBalloon(sellerNick, texts::kUpdateNotice, platform::BalloonIcon::Information,
                                kNoticeBalloonMs);

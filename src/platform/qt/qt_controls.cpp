@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QPixmap>
 #include <QPoint>
+#include <QWindow>
 
 #include "platform/qt/qt_text.h"
 
@@ -51,6 +52,17 @@ void QtFormWindow::SetIconBytes(const ByteArray& icoFile)
     if (icon.isNull()) return;
     iconBytes_ = icoFile;
     setWindowIcon(icon);
+}
+
+void QtFormWindow::ShowWithoutFocus()
+{
+    // Shown with a user time of 0, which tells the window manager not to
+    // give it the focus; later showings take the focus as usual again.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* window = windowHandle()) window->setProperty("_q_showWithoutActivating", false);
 }
 
 ByteArray QtFormWindow::IconBytes() const

@@ -50,6 +50,7 @@ public:
     void SetVisible(bool visible) override { setVisible(visible); }
     bool IsVisible() const override { return !isHidden(); }
     void Minimise() override { showMinimized(); }
+    void ShowWithoutFocus() override;
     void SetCaption(const Text& caption) override;
     Text Caption() const override;
     void SetIconBytes(const ByteArray& icoFile) override;

@@ -1,7 +1,11 @@
 #include "platform/qt/qt_tray_icon.h"
 
+#include <QApplication>
 #include <QPixmap>
+#include <QWidget>
 
+#include "platform/qt/desktop_notifications.h"
+#include "platform/qt/notification_area_watch.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/run_handler.h"
 #include "platform/qt/ui_thread.h"
@@ -21,6 +25,17 @@ QSystemTrayIcon::MessageIcon MessageIconOf(BalloonIcon icon)
     return QSystemTrayIcon::NoIcon;
 }
 
+// The size of the picture a notification carries.
+constexpr int kNotificationPicturePixels = 64;
+
+// A balloon while the icon's window is minimised: the window asks for the
+// user's attention too (its task bar entry flashes).
+void AskForAttention(const QSystemTrayIcon* trayIcon)
+{
+    auto* window = qobject_cast<QWidget*>(trayIcon->parent());
+    if (window != nullptr && window->window()->isMinimized()) QApplication::alert(window->window());
+}
+
 }  // namespace
 
 QtTrayIcon::QtTrayIcon(QObject* parent) : trayIcon_(new QSystemTrayIcon(parent)), ownsIcon_(parent == nullptr)
@@ -33,6 +48,10 @@ QtTrayIcon::QtTrayIcon(QObject* parent) : trayIcon_(new QSystemTrayIcon(parent))
                      });
     QObject::connect(trayIcon_, &QSystemTrayIcon::messageClicked, trayIcon_,
                      [this] { RunHandler(OnBalloonClicked); });
+    notifications_ = new DesktopNotifications(trayIcon_);
+    notifications_->OnClicked = [this] { RunHandler(OnBalloonClicked); };
+    watch_ = new NotificationAreaWatch(trayIcon_);
+    watch_->OnGone = [this] { RunHandler(OnNotificationAreaGone); };
 }
 
 bool QtTrayIcon::NotificationAreaExists() const
@@ -42,6 +61,9 @@ bool QtTrayIcon::NotificationAreaExists() const
 
 QtTrayIcon::~QtTrayIcon()
 {
+    // A parent's icon outlives this object: its children no longer call here.
+    if (notifications_) notifications_->OnClicked = nullptr;
+    if (watch_) watch_->OnGone = nullptr;
     if (ownsIcon_) delete trayIcon_.data();
 }
 
@@ -53,13 +75,23 @@ void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon ic
         ++state_->balloonCount;
     }
     QSystemTrayIcon* trayIcon = trayIcon_.data();
+    const QPointer<DesktopNotifications> notifications = notifications_;
     const QString shownTitle = QStringFromGbk(title);
     const QString shownText = QStringFromGbk(text);
     const int timeout = milliseconds > 0 ? milliseconds : 0;
-    RunOnThreadOf(trayIcon, [trayIcon, shownTitle, shownText, icon, timeout] {
-        // Without a notification area there is nowhere to show a balloon.
-        if (!QSystemTrayIcon::isSystemTrayAvailable() || !trayIcon->isVisible()) return;
-        trayIcon->showMessage(shownTitle, shownText, MessageIconOf(icon), timeout);
+    RunOnThreadOf(trayIcon, [trayIcon, notifications, shownTitle, shownText, icon, timeout] {
+        AskForAttention(trayIcon);
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            if (trayIcon->isVisible())
+                trayIcon->showMessage(shownTitle, shownText, MessageIconOf(icon), timeout);
+            return;
+        }
+        // Without a notification area the desktop's notification service
+        // shows it, with the icon's picture (the seller's once signed in).
+        if (!notifications) return;
+        const QSize size(kNotificationPicturePixels, kNotificationPicturePixels);
+        const QImage picture = trayIcon->icon().isNull() ? QImage() : trayIcon->icon().pixmap(size).toImage();
+        notifications->Show(shownTitle, shownText, picture, timeout);
     });
 }
 

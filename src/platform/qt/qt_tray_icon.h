@@ -1,8 +1,15 @@
 #pragma once
 // The notification-area icon over QSystemTrayIcon. Calls may come from any
-// thread; the icon itself is changed on the user-interface thread. Where the
-// desktop has no notification area (a bare X server) the calls still work
-// and simply show nothing.
+// thread; the icon itself is changed on the user-interface thread, where the
+// icon is also made and destroyed and where its handlers run. Where the
+// desktop has no notification area (a bare X server) the calls still work:
+// balloons go to the desktop's notification service instead (with the same
+// title, text and display time and the icon's picture, a click on one
+// running OnBalloonClicked as a click on a balloon does), and with neither
+// nothing is shown. A balloon shown while the window the icon belongs to
+// (its parent widget) is minimised also asks for the user's attention (the
+// window manager's urgency hint). OnNotificationAreaGone runs when the
+// notification area that was there goes away.
 #include <QIcon>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -14,6 +21,9 @@
 #include "platform/controls.h"
 
 namespace platform::qt {
+
+class DesktopNotifications;
+class NotificationAreaWatch;
 
 class QtTrayIcon : public platform::TrayIcon {
 public:
@@ -58,6 +68,9 @@ private:
 
     QPointer<QSystemTrayIcon> trayIcon_;  // owned by `parent` when one was given
     bool ownsIcon_;
+    // Both children of trayIcon_.
+    QPointer<DesktopNotifications> notifications_;
+    QPointer<NotificationAreaWatch> watch_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -59,6 +59,7 @@ void PublishWindowControls(MainWindow& window)
     window.托盘图标1()->OnLeftButtonUp = &ShowMainWindow;
     window.托盘图标1()->OnRightButtonUp = [menu = window.TrayMenu()] { menu->PopUpAtCursor(); };
     window.托盘图标1()->OnBalloonClicked = &OnBalloonClicked;
+    window.托盘图标1()->OnNotificationAreaGone = &OnNotificationAreaGone;
     // The status bar's last part and F5: refresh now, or sign in again.
     window.状态条1()->OnLastPartPressed = &OnReachPartPressed;
     window.超文本浏览框1()->OnEscapeKey = &OnBrowserPaneEscape;

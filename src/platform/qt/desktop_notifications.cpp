@@ -1,0 +1,118 @@
+#include "platform/qt/desktop_notifications.h"
+
+#include <QByteArray>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace platform::qt {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kDefaultAction = QStringLiteral("default");
+// The program's name, and its icon and desktop entry as installed.
+const QString kApplicationName = QStringLiteral("Dorvan");
+const QString kApplicationIcon = QStringLiteral("dorvan");
+// How long a request may wait for the service before it counts as failed.
+constexpr int kCallTimeoutMs = 10000;
+
+QDBusMessage MethodCall(const QString& method)
+{
+    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
+
+// The picture as the "image-data" hint wants it: width, height, bytes per
+// row, alpha, bits per sample, samples per pixel, then the RGBA bytes.
+QVariant ImageData(const QImage& image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument data;
+    data.beginStructure();
+    data << rgba.width() << rgba.height() << static_cast<int>(rgba.bytesPerLine()) << true << 8 << 4
+         << QByteArray(reinterpret_cast<const char*>(rgba.constBits()), rgba.sizeInBytes());
+    data.endStructure();
+    return QVariant::fromValue(data);
+}
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent) {}
+
+void DesktopNotifications::Show(const QString& title, const QString& text, const QImage& image,
+                                int milliseconds)
+{
+    const Request request{title, text, image, milliseconds};
+    if (capabilitiesKnown_) {
+        Send(request);
+        return;
+    }
+    waiting_.push_back(request);
+    AskCapabilities();
+}
+
+void DesktopNotifications::AskCapabilities()
+{
+    if (listening_) return;  // asked already; the answer sends what waits
+    listening_ = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                SLOT(ActionInvoked(uint, QString)));
+    bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                SLOT(NotificationClosed(uint, uint)));
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(MethodCall("GetCapabilities"), kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+        const QDBusPendingReply<QStringList> reply = *answer;
+        answer->deleteLater();
+        bodyMarkup_ = !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
+        capabilitiesKnown_ = true;
+        std::vector<Request> waiting;
+        waiting.swap(waiting_);
+        for (const Request& request : waiting) Send(request);
+    });
+}
+
+void DesktopNotifications::Send(const Request& request)
+{
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), kApplicationIcon);
+    if (!request.image.isNull()) hints.insert(QStringLiteral("image-data"), ImageData(request.image));
+    QDBusMessage call = MethodCall(QStringLiteral("Notify"));
+    call << kApplicationName << 0u << kApplicationIcon << request.title
+         << (bodyMarkup_ ? request.text.toHtmlEscaped() : request.text)
+         << QStringList{kDefaultAction, QString()} << hints
+         << static_cast<qint32>(request.milliseconds > 0 ? request.milliseconds : -1);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kCallTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+        const QDBusPendingReply<uint> reply = *answer;
+        answer->deleteLater();
+        if (!reply.isError()) shown_.insert(reply.value());
+    });
+}
+
+void DesktopNotifications::ActionInvoked(uint id, const QString& action)
+{
+    // The service tells every program of every click: only ours count.
+    if (action != kDefaultAction || !shown_.contains(id)) return;
+    const std::function<void()> clicked = OnClicked;
+    if (!clicked) return;
+    try {
+        clicked();
+    } catch (...) {
+    }
+}
+
+void DesktopNotifications::NotificationClosed(uint id, uint /*reason*/)
+{
+    shown_.remove(id);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,271 @@
+// A seller on a desktop without a notification area (no panel with a tray)
+// still hears of a parcel that needs attention: the program's balloon goes
+// to the desktop's notification service with the same title, text, display
+// time and the seller's picture, the minimised window asks for attention,
+// and a click on the notification brings the window back with the parcel's
+// row current, also after the seller moved the cursor elsewhere.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo/action_codes.h"
+#include "desktop_driver.h"
+#include "e2e_support.h"
+#include "e2e_texts.h"
+#include "notification_service.h"
+#include "tray_driver.h"
+#include "window_manager.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUpdateNotice = " 有物信息更新，请注意查看！";
+const QString kLastRefresh = QStringLiteral("上次刷新 ");
+// Words whose row raises no further notice when it turns to one of them.
+const QStringList kNoticeWords = {QStringLiteral("派件中"), QStringLiteral("已拒签"),
+                                  QStringLiteral("代签收"), QStringLiteral("已签收")};
+
+// The status bar's last part, inside the window (see sign_in_again_test.cpp),
+// and the title bar's minimise button "-".
+constexpr int kLastPartCentreX = 2 + 60 + 2 + 800 + 2 + 330 / 2;
+constexpr int kStatusBarHeight = 20;
+constexpr int kMinimiseCentreX = 1048 + 48 / 2;
+constexpr int kMinimiseCentreY = 1 + 28 / 2;
+
+// Prints the index of the order grid's data row whose cell is the current
+// one (accessibility state "focused"), or nothing.
+constexpr const char* kCurrentRowScript = R"PY(
+import sys
+import pyatspi
+
+pid = int(sys.argv[1])
+
+def find_grid(node, depth=0):
+    if node is None or depth > 12:
+        return None
+    try:
+        role = node.getRole()
+    except Exception:
+        return None
+    if role == pyatspi.ROLE_TABLE:
+        try:
+            if node.queryTable().nColumns == 7:
+                return node
+        except NotImplementedError:
+            pass
+    if role == pyatspi.ROLE_DOCUMENT_WEB:
+        return None
+    for child in node:
+        found = find_grid(child, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+for application in pyatspi.Registry.getDesktop(0):
+    try:
+        if application is None or application.get_process_id() != pid:
+            continue
+    except Exception:
+        continue
+    grid = find_grid(application)
+    if grid is None:
+        sys.exit(1)
+    table = grid.queryTable()
+    for row in range(table.nRows):
+        for column in range(table.nColumns):
+            cell = table.getAccessibleAt(row, column)
+            if cell.getState().contains(pyatspi.STATE_FOCUSED):
+                print(row)
+                sys.exit(0)
+    sys.exit(0)
+sys.exit(1)
+)PY";
+
+bool IsNoticeCode(const std::string& action)
+{
+    using namespace market::codes;
+    return action == kRefused || std::count(kDelivering.begin(), kDelivering.end(), action) != 0 ||
+           std::count(kSignedByAgent.begin(), kSignedByAgent.end(), action) != 0;
+}
+
+class AlertsWithoutTrayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+        std::string missing = MissingDesktopTools();
+        for (const std::string& more : {MissingWindowManagerTools(), MissingNotificationTools()})
+            if (!more.empty()) missing += (missing.empty() ? "" : ", ") + more;
+        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
+        // One private session bus: the accessibility bus behind it, the
+        // notification service, the program; no tray host anywhere.
+        ASSERT_TRUE(bus_.Start(folder_)) << "no session bus";
+        ASSERT_TRUE(service_.Start(folder_)) << "the notification service did not start";
+        ASSERT_TRUE(windowManager_.Start(folder_)) << "openbox did not start";
+        ASSERT_TRUE(market_.Start({"--orders", "8", "--seed", "5", "--auto-sign-in"}, folder_));
+        ASSERT_TRUE(program_.Start(market_.Base(), folder_ / "program", folder_, "dorvan"));
+        QJsonObject state;
+        ASSERT_TRUE(program_.WaitForState(
+            [](const QJsonObject& s) {
+                return s["timer1Interval"].toInt() == kRefreshIntervalMs && s["rowCount"].toInt() > 0 &&
+                       s["status2"].toString().startsWith(kLastRefresh) && s["tracedRows"] == s["rowCount"];
+            },
+            kGridTimeout, &state))
+            << program_.Log();
+        sellerNick_ = state["sellerNick"].toString().toStdString();
+        const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
+        std::vector<unsigned long> windows;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                windows = WindowsOfProcess(program_.Process().Pid(), caption);
+                return windows.size() == 1;
+            },
+            kStartTimeout));
+        window_ = windows.front();
+    }
+
+    // The grid row (index among the data rows) whose parcel the market moves
+    // on until its latest event needs the seller's attention; the program
+    // has not traced that event yet. Nothing when no parcel gets there.
+    std::optional<int> MoveAParcelToANoticeWord()
+    {
+        const QJsonArray rows = program_.State()["rows"].toArray();
+        for (int row = 0; row < rows.size(); ++row) {
+            const QJsonArray cells = rows[row].toObject()["cells"].toArray();
+            if (kNoticeWords.contains(cells.at(4).toString())) continue;
+            const QString parcel = cells.at(2).toString();
+            for (int step = 0; step < 30; ++step) {
+                market_.Control("advance?parcel=" + parcel.toStdString());
+                const std::optional<QJsonObject> journey = Parcel(parcel);
+                if (!journey) break;
+                const QJsonArray events = (*journey)["events"].toArray();
+                const std::string latest = events.last().toObject()["action"].toString().toStdString();
+                if (IsNoticeCode(latest)) return row;
+                if ((*journey)["upcoming"].toInt() == 0) break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QJsonObject> Parcel(const QString& logisticsNumber) const
+    {
+        for (const QJsonValue& order : market_.ControlJson("orders")["orders"].toArray()) {
+            for (const QJsonValue& parcel : order.toObject()["parcels"].toArray()) {
+                if (parcel.toObject()["logisticsNumber"].toString() == logisticsNumber)
+                    return parcel.toObject();
+            }
+        }
+        return std::nullopt;
+    }
+
+    void ClickInWindow(int x, int y)
+    {
+        const QJsonObject place = program_.State()["geometry"].toObject();
+        MouseClick(place["x"].toInt() + x, place["y"].toInt() + y);
+    }
+
+    void Minimise()
+    {
+        ClickInWindow(kMinimiseCentreX, kMinimiseCentreY);
+        ASSERT_TRUE(WaitUntil([&] { return !WindowViewable(window_); }, kStartTimeout))
+            << "the window was not minimised";
+    }
+
+    std::optional<int> CurrentRow()
+    {
+        const fs::path script = folder_ / "current_row.py";
+        if (!fs::exists(script)) std::ofstream(script) << kCurrentRowScript;
+        int code = 0;
+        const std::string output = RunShell("/usr/bin/python3 " + ShellQuoted(script.string()) + " " +
+                                                std::to_string(program_.Process().Pid()),
+                                            &code);
+        if (code != 0 || output.empty()) return std::nullopt;
+        return std::stoi(output);
+    }
+
+    std::optional<NotificationRequest> UpdateNotification() const
+    {
+        for (const NotificationRequest& request : service_.Requests())
+            if (request.body == kUpdateNotice) return request;
+        return std::nullopt;
+    }
+
+    TempFolder folder_;
+    AccessibilityBus bus_;
+    NotificationService service_;
+    WindowManager windowManager_;
+    DemoMarket market_;
+    ProgramCopy program_;
+    std::string sellerNick_;
+    unsigned long window_ = 0;
+};
+
+TEST_F(AlertsWithoutTrayTest, AnUpdateNoticeBecomesADesktopNotificationWhoseClickShowsTheParcelsRow)
+{
+    const std::optional<int> alerted = MoveAParcelToANoticeWord();
+    ASSERT_TRUE(alerted.has_value()) << "no parcel of the demo market reached a notice word";
+
+    // The seller asks for a refresh and minimises the window (without a tray
+    // the minimise button minimises); the traces answer slowly, so the
+    // notice comes while the window is minimised.
+    ASSERT_NE(market_.Control("faults?endpoint=trace&rate=1&kinds=delay&delay=5000").find("\"ok\":true"),
+              std::string::npos);
+    const QJsonObject place = program_.State()["geometry"].toObject();
+    ClickInWindow(kLastPartCentreX, place["height"].toInt() - kStatusBarHeight / 2);
+    ASSERT_NO_FATAL_FAILURE(Minimise());
+
+    std::optional<NotificationRequest> notice;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            notice = UpdateNotification();
+            return notice.has_value();
+        },
+        kGridTimeout))
+        << "no notification of the update\n"
+        << program_.Log();
+    market_.Control("faults?clear=1");
+    EXPECT_EQ(notice->summary, sellerNick_);
+    EXPECT_EQ(notice->appName, "Dorvan");
+    EXPECT_EQ(notice->appIcon, "dorvan");
+    EXPECT_EQ(notice->expireTimeout, 3000);
+    EXPECT_GT(notice->imageWidth, 0) << "no picture of the seller";
+    EXPECT_GT(notice->imageHeight, 0);
+    EXPECT_NE(std::find(notice->actions.begin(), notice->actions.end(), "default"), notice->actions.end());
+    EXPECT_TRUE(WaitUntil([&] { return AsksForAttention(window_); }, kStartTimeout))
+        << "the minimised window did not ask for attention";
+    EXPECT_FALSE(WindowViewable(window_)) << "the notice alone brought the window back";
+
+    // A click on the notification: the window is back with the row current.
+    ASSERT_TRUE(service_.Click(notice->id));
+    ASSERT_TRUE(WaitUntil([&] { return WindowViewable(window_); }, kStartTimeout))
+        << "the click did not bring the window back";
+    EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == alerted; }, kStartTimeout))
+        << "current row " << CurrentRow().value_or(-1) << ", the notice's row " << *alerted;
+
+    // The seller moves the cursor to another row and minimises again; the
+    // click finds the notice's row again.
+    const std::optional<GridCells> cells = ReadGridCells(program_.Process().Pid(), 1, folder_);
+    ASSERT_TRUE(cells.has_value() && cells->cells.size() > 1);
+    const int other = *alerted == 0 ? 1 : 0;
+    MouseClick(cells->cells[other].CentreX(), cells->cells[other].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return CurrentRow() == other; }, kStartTimeout));
+    ASSERT_NO_FATAL_FAILURE(Minimise());
+    ASSERT_TRUE(service_.Click(notice->id));
+    ASSERT_TRUE(WaitUntil([&] { return WindowViewable(window_); }, kStartTimeout))
+        << "the second click did not bring the window back";
+    EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == alerted; }, kStartTimeout))
+        << "current row " << CurrentRow().value_or(-1) << ", the notice's row " << *alerted;
+    EXPECT_TRUE(program_.Process().Running());
+}
+
+}  // namespace
+}  // namespace e2e
