@@ -296,6 +296,9 @@ TEST_F(MainWindowTest, WhileTheSignInHasExpiredTheLastPartShowsAndHidesTheSignIn
 
     auto* statusBar = qobject_cast<platform::qt::QtStatusBar*>(Control("状态条1"));
     auto* pane = window_->超文本浏览框1();
+    // Keys reach the window the seller works in.
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     window_->高级表格1()->SetVisible(true);
     pane->SetVisible(false);
     auto paneShown = [&] {
