@@ -40,14 +40,6 @@ void RefreshOrders()
     FillRowsWithoutNumbers(withoutNumbers);
 }
 
-void StopRefreshTimer()
-{
-    try {
-        if (时钟1 != nullptr) 时钟1->SetInterval(0);
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 void OnRefreshTimer()

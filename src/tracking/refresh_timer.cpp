@@ -24,6 +24,11 @@ void ArmRefreshTimer()
     SetInterval(soon ? 1 : kRefreshIntervalMs);
 }
 
+void StopRefreshTimer()
+{
+    SetInterval(0);
+}
+
 bool RefreshTimerRuns()
 {
     try {

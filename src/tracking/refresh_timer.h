@@ -12,6 +12,8 @@ constexpr int kRefreshIntervalMs = 600000;
 // interval, or with 1 ms when a refresh was asked for while it was stopped
 // (RefreshSoon), so that the asked-for tick follows at once.
 void ArmRefreshTimer();
+// Stops 时钟1 (interval 0), as every tick does first.
+void StopRefreshTimer();
 // True while 时钟1 runs: a tick may start now.
 bool RefreshTimerRuns();
 // Asks for a tick as soon as one may run: at once (through the timer) while

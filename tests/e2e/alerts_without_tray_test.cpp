@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,69 +25,15 @@
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kUpdateNotice = " 有物信息更新，请注意查看！";
 const QString kLastRefresh = QStringLiteral("上次刷新 ");
 // Words whose row raises no further notice when it turns to one of them.
 const QStringList kNoticeWords = {QStringLiteral("派件中"), QStringLiteral("已拒签"),
                                   QStringLiteral("代签收"), QStringLiteral("已签收")};
 
-// The status bar's last part, inside the window (see sign_in_again_test.cpp),
-// and the title bar's minimise button "-".
-constexpr int kLastPartCentreX = 2 + 60 + 2 + 800 + 2 + 330 / 2;
-constexpr int kStatusBarHeight = 20;
+// The title bar's minimise button "-", inside the window.
 constexpr int kMinimiseCentreX = 1048 + 48 / 2;
 constexpr int kMinimiseCentreY = 1 + 28 / 2;
-
-// Prints the index of the order grid's data row whose cell is the current
-// one (accessibility state "focused"), or nothing.
-constexpr const char* kCurrentRowScript = R"PY(
-import sys
-import pyatspi
-
-pid = int(sys.argv[1])
-
-def find_grid(node, depth=0):
-    if node is None or depth > 12:
-        return None
-    try:
-        role = node.getRole()
-    except Exception:
-        return None
-    if role == pyatspi.ROLE_TABLE:
-        try:
-            if node.queryTable().nColumns == 7:
-                return node
-        except NotImplementedError:
-            pass
-    if role == pyatspi.ROLE_DOCUMENT_WEB:
-        return None
-    for child in node:
-        found = find_grid(child, depth + 1)
-        if found is not None:
-            return found
-    return None
-
-for application in pyatspi.Registry.getDesktop(0):
-    try:
-        if application is None or application.get_process_id() != pid:
-            continue
-    except Exception:
-        continue
-    grid = find_grid(application)
-    if grid is None:
-        sys.exit(1)
-    table = grid.queryTable()
-    for row in range(table.nRows):
-        for column in range(table.nColumns):
-            cell = table.getAccessibleAt(row, column)
-            if cell.getState().contains(pyatspi.STATE_FOCUSED):
-                print(row)
-                sys.exit(0)
-    sys.exit(0)
-sys.exit(1)
-)PY";
 
 bool IsNoticeCode(const std::string& action)
 {
@@ -182,14 +127,8 @@ protected:
 
     std::optional<int> CurrentRow()
     {
-        const fs::path script = folder_ / "current_row.py";
-        if (!fs::exists(script)) std::ofstream(script) << kCurrentRowScript;
-        int code = 0;
-        const std::string output = RunShell("/usr/bin/python3 " + ShellQuoted(script.string()) + " " +
-                                                std::to_string(program_.Process().Pid()),
-                                            &code);
-        if (code != 0 || output.empty()) return std::nullopt;
-        return std::stoi(output);
+        const std::optional<GridCells> grid = ReadGridCells(program_.Process().Pid(), 0, folder_);
+        return grid ? grid->currentRow : std::nullopt;
     }
 
     std::optional<NotificationRequest> UpdateNotification() const
@@ -220,7 +159,7 @@ TEST_F(AlertsWithoutTrayTest, AnUpdateNoticeBecomesADesktopNotificationWhoseClic
     ASSERT_NE(market_.Control("faults?endpoint=trace&rate=1&kinds=delay&delay=5000").find("\"ok\":true"),
               std::string::npos);
     const QJsonObject place = program_.State()["geometry"].toObject();
-    ClickInWindow(kLastPartCentreX, place["height"].toInt() - kStatusBarHeight / 2);
+    ClickInWindow(kLastStatusPartCentreX, LastStatusPartCentreY(place["height"].toInt()));
     ASSERT_NO_FATAL_FAILURE(Minimise());
 
     std::optional<NotificationRequest> notice;

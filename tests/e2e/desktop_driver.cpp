@@ -66,6 +66,11 @@ for application in pyatspi.Registry.getDesktop(0):
         cell = table.getAccessibleAt(row, column)
         box = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print("cell", row, box.x, box.y, box.width, box.height)
+    for row in range(table.nRows):
+        if any(table.getAccessibleAt(row, c).getState().contains(pyatspi.STATE_FOCUSED)
+               for c in range(table.nColumns)):
+            print("current", row)
+            break
     sys.exit(0)
 sys.exit(1)
 )PY";
@@ -216,6 +221,9 @@ std::optional<GridCells> ReadGridCells(pid_t pid, int column, const TempFolder& 
             words >> row >> rect.x >> rect.y >> rect.width >> rect.height;
             if (row != grid.cells.size()) return std::nullopt;
             grid.cells.push_back(rect);
+        } else if (kind == "current") {
+            int row = -1;
+            if (words >> row) grid.currentRow = row;
         }
     }
     if (!haveTable) return std::nullopt;

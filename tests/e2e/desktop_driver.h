@@ -66,7 +66,19 @@ struct ScreenRect {
 struct GridCells {
     ScreenRect table;
     std::vector<ScreenRect> cells;
+    // The data row of the grid's current cell (accessibility state
+    // "focused"); nothing without one.
+    std::optional<int> currentRow;
 };
+
+// Where the status bar's last part is inside the main window: after part 0
+// (60 px) and part 1 (800 px at the default width), each with the bar's
+// 2-px spacing, 330 px wide, in the 20-px bar at the window's bottom.
+constexpr int kLastStatusPartCentreX = 2 + 60 + 2 + 800 + 2 + 330 / 2;
+constexpr int LastStatusPartCentreY(int windowHeight)
+{
+    return windowHeight - 20 / 2;
+}
 // Read from the program with process id `pid`; nothing when its grid cannot
 // be read (yet). `folder` holds the reading script.
 std::optional<GridCells> ReadGridCells(pid_t pid, int column, const TempFolder& folder);

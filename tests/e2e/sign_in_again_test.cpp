@@ -28,13 +28,6 @@ const QString kSignInExpired = QStringLiteral("登录已失效，请重新登录
 const QString kLastRefresh = QStringLiteral("上次刷新 ");
 const std::string kOtherSeller = "otherShop";
 
-// The status bar's last part, inside the window: after part 0 (60 px) and
-// part 1 (800 px), each with the bar's 2-px spacing, 330 px wide, in the
-// 20-px bar at the window's bottom.
-constexpr int kLastPartLeft = 2 + 60 + 2 + 800 + 2;
-constexpr int kLastPartWidth = 330;
-constexpr int kStatusBarHeight = 20;
-
 class SignInAgainTest : public testing::Test {
 protected:
     void SetUp() override
@@ -71,8 +64,8 @@ protected:
     void PressLastPart()
     {
         const QJsonObject place = program_.State()["geometry"].toObject();
-        MouseClick(place["x"].toInt() + kLastPartLeft + kLastPartWidth / 2,
-                   place["y"].toInt() + place["height"].toInt() - kStatusBarHeight / 2);
+        MouseClick(place["x"].toInt() + kLastStatusPartCentreX,
+                   place["y"].toInt() + LastStatusPartCentreY(place["height"].toInt()));
     }
 
     // The marketplace ends every session; the refresh the seller asks for
@@ -84,7 +77,9 @@ protected:
         PressLastPart();
         QJsonObject state;
         ASSERT_TRUE(program_.WaitForState(
-            [](const QJsonObject& s) { return s["status2"].toString() == kSignInExpired && s["status2Red"].toBool(); },
+            [](const QJsonObject& s) {
+                return s["status2"].toString() == kSignInExpired && s["status2Red"].toBool();
+            },
             kGridTimeout, &state))
             << state["status2"].toString().toStdString();
         EXPECT_EQ(state["balloonCount"].toInt(), balloonsBefore + 1);
@@ -102,8 +97,8 @@ protected:
         QJsonObject state;
         ASSERT_TRUE(program_.WaitForState(
             [&](const QJsonObject& s) {
-                return FindInHistory(s, QJsonObject{{"paneVisible", true}, {"paneInFront", true}}, historyBefore) >=
-                       0;
+                return FindInHistory(s, QJsonObject{{"paneVisible", true}, {"paneInFront", true}},
+                                     historyBefore) >= 0;
             },
             kSignInTimeout, &state))
             << program_.Log();
@@ -188,11 +183,11 @@ TEST_F(SignInAgainTest, AnotherSellerIsRefusedAndItsSessionNeverReachesTheOrderP
     ASSERT_NO_FATAL_FAILURE(PressBringsTheLoginPageBack());
 
     QJsonObject state;
-    ASSERT_TRUE(program_.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); }, kSignInTimeout,
-                                      &state))
+    ASSERT_TRUE(program_.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); },
+                                      kSignInTimeout, &state))
         << program_.Log();
-    EXPECT_EQ(state["modal"].toObject()["text"].toString(), QStringLiteral("请用 ") + sellerNick_ +
-                                                                 QStringLiteral(" 登录。"));
+    EXPECT_EQ(state["modal"].toObject()["text"].toString(),
+              QStringLiteral("请用 ") + sellerNick_ + QStringLiteral(" 登录。"));
     // Refreshes asked for meanwhile still find the sign-in expired.
     EXPECT_EQ(state["status2"].toString(), kSignInExpired);
 
