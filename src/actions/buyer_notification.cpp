@@ -2,7 +2,7 @@
 
 #include "actions/actions_texts.h"
 #include "actions/buyer_message.h"
-#include "actions/grid_commands.h"
+#include "actions/order_of_row.h"
 #include "common/program_values.h"
 #include "common/status_message.h"
 #include "platform/clipboard.h"

@@ -5,6 +5,7 @@
 
 #include "actions/actions_texts.h"
 #include "actions/buyer_notification.h"
+#include "actions/order_of_row.h"
 #include "common/program_values.h"
 #include "common/status_message.h"
 #include "platform/clipboard.h"
@@ -25,22 +26,6 @@ void CopyWithStatus(const platform::Text& text, const platform::Text& label)
     platform::SetClipboardText(text);
     ShowStatusMessage(label + text + texts::kAlreadyCopiedSuffix);
 }
-
-}  // namespace
-
-OrderOfRow ResolveOrderOfRow(int row)
-{
-    OrderOfRow order;
-    if (高级表格1 == nullptr) return order;
-    for (;;) {
-        order.orderNumber = 高级表格1->Cell(row, 0);
-        order.buyer = 高级表格1->Cell(row, 1);
-        --row;
-        if (order.buyer != texts::kSameBuyerMarker || row <= 0) return order;
-    }
-}
-
-namespace {
 
 // Where the next tick of 时钟2 opens "系统": at the mouse (right button) or
 // at the current cell (the keyboard's menu key).

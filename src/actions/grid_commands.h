@@ -4,17 +4,6 @@
 // keyboard asked for it), the two copy commands, the double-click and the
 // order search of 编辑框1 and 超级按钮3. Every command works on the grid's
 // current row and runs on the user-interface thread.
-#include "platform/text.h"
-
-struct OrderOfRow {
-    platform::Text orderNumber;
-    platform::Text buyer;
-};
-
-// The order number and buyer of the order that grid row `row` belongs to:
-// read from the row itself, or, on a continuation row ("同上" in column 1),
-// from the nearest row above whose column 1 is not "同上", never above row 1.
-OrderOfRow ResolveOrderOfRow(int row);
 
 // Right button released over the grid: arms 时钟2 (1 ms) and makes column 0
 // of the current row the current cell.
