@@ -8,7 +8,7 @@
 // - imBrowserPane: made by the buyer notification, freed by ShutDown;
 // - traceLock: made before the first trace lookup, kept to the end;
 // - the controls: published and withdrawn by the main window
-//   (shell/ui/main_window_controls.h). Until it is built they are null.
+//   (shell/ui/main_window_controls.cpp). Until it is built they are null.
 #include <memory>
 
 #include "platform/browser_pane.h"

@@ -17,10 +17,10 @@
 #include "platform/qt/shape_box.h"
 #include "platform/qt/super_btn.h"
 #include "platform/qt/window_edges.h"
+#include "platform/start_times.h"
 #include "shell/on_main_window_created.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/form_pictures.h"
-#include "shell/ui/main_window_controls.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -79,7 +79,7 @@ MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::
 
     BuildChrome();
 
-    PublishWindowControls(*this);
+    PublishWindowControls();
 
     PlaceOnScreen();
     OnMainWindowCreated();
@@ -88,7 +88,7 @@ MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::
 MainWindow::~MainWindow()
 {
     if (keepPlaceTimer_->isActive()) KeepPlace();
-    WithdrawWindowControls(*this);
+    WithdrawWindowControls();
     if (currentWindow == this) currentWindow = nullptr;
 
     // The panes and their pages go before the profile they use: the pane
@@ -107,15 +107,23 @@ void MainWindow::BuildBrowserPane()
 {
     // A profile without a storage name keeps cookies and cache in memory.
     browserProfile_ = new QWebEngineProfile(this);
+    platform::MarkStartStage("browser-profile-made");
     // Before the first navigation: the pane starts with the cookies of the
     // store that every request of the program uses.
     platform::qt::AttachCookieJar(browserProfile_);
+    platform::MarkStartStage("cookie-store-joined");
     // Silent: scripts never raise a dialog, and no page opens a new window.
     超文本浏览框1_ = new platform::qt::QtBrowserPane(browserProfile_, this);
     超文本浏览框1_->setObjectName(QStringLiteral("超文本浏览框1"));
     超文本浏览框1_->setGeometry(kBrowserPanePlace);
     超文本浏览框1_->setZoomFactor(kMediumTextZoom);
+    platform::MarkStartStage("browser-pane-made");
     超文本浏览框1_->setUrl(QUrl(platform::qt::QStringFromGbk(EndpointAddress(EndpointRole::MemberHome))));
+    platform::MarkStartStage("first-navigation-issued");
+    if (platform::StartTimesWanted()) {
+        connect(超文本浏览框1_, &QWebEngineView::loadStarted, this,
+                [] { platform::MarkStartStage("first-load-started"); }, Qt::SingleShotConnection);
+    }
 }
 
 void MainWindow::BuildOrderGrid()

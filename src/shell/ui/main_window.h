@@ -119,6 +119,18 @@ private:
     void ToggleMaximised();
     // The title-bar buttons' looks and clicks, and the drag controls.
     void BuildChrome();
+    // The one place where the window's controls become the program-wide
+    // control values (program_values.h) and stop being them: the window, the
+    // order grid, the status bar, the timers, the tray icon, the browser pane
+    // 超文本浏览框1 with the login page driver's handlers, and the controls of
+    // the title bar that the start of work dresses and shows. Publishing also
+    // makes the window the owner of the program's dialogs, gives the refresh
+    // timer its tick and, when DORVAN_STATE_DUMP asks for it, starts the
+    // state dump (state_dump.h). Withdrawing clears the values that still
+    // name this window's controls; it runs before the controls go. Both on
+    // the user-interface thread (main_window_controls.cpp).
+    void PublishWindowControls();
+    void WithdrawWindowControls();
     // Moves the window with the mouse from a press on a drag control, as a
     // press on a system title bar would once the mouse has gone past the
     // drag distance: by the window manager where it offers that, otherwise

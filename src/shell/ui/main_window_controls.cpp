@@ -1,5 +1,6 @@
-#include "shell/ui/main_window_controls.h"
-
+// Publishing and withdrawing the main window's controls as the program-wide
+// control values (program_values.h), with the handlers that the window-less
+// routines give the controls.
 #include <QShortcut>
 
 #include "actions/grid_commands.h"
@@ -45,38 +46,38 @@ void ForEachControl(MainWindow& window, Visit&& visit)
 
 }  // namespace
 
-void PublishWindowControls(MainWindow& window)
+void MainWindow::PublishWindowControls()
 {
-    ForEachControl(window, [](auto*& value, auto* control) { value = control; });
-    platform::qt::SetDialogOwner(&window);
-    ConnectLoginPageDriver(*window.超文本浏览框1());
-    window.时钟1()->SetTickHandler(&OnRefreshTimer);
-    window.时钟2()->SetTickHandler(&OnContextMenuTimer);
-    window.高级表格1()->OnRightButtonUp = &OnGridRightButtonUp;
-    window.高级表格1()->OnMenuKey = &OnGridMenuKey;
-    window.高级表格1()->OnDoubleClick = &OnGridDoubleClick;
-    window.高级表格1()->OnColumnDragged = &KeepDraggedColumnWidth;
-    window.托盘图标1()->OnLeftButtonUp = &ShowMainWindow;
-    window.托盘图标1()->OnRightButtonUp = [menu = window.TrayMenu()] { menu->PopUpAtCursor(); };
-    window.托盘图标1()->OnBalloonClicked = &OnBalloonClicked;
-    window.托盘图标1()->OnNotificationAreaGone = &OnNotificationAreaGone;
+    ForEachControl(*this, [](auto*& value, auto* control) { value = control; });
+    platform::qt::SetDialogOwner(this);
+    ConnectLoginPageDriver(*超文本浏览框1_);
+    时钟1_->SetTickHandler(&OnRefreshTimer);
+    时钟2_->SetTickHandler(&OnContextMenuTimer);
+    高级表格1_->OnRightButtonUp = &OnGridRightButtonUp;
+    高级表格1_->OnMenuKey = &OnGridMenuKey;
+    高级表格1_->OnDoubleClick = &OnGridDoubleClick;
+    高级表格1_->OnColumnDragged = &KeepDraggedColumnWidth;
+    托盘图标1_->OnLeftButtonUp = &ShowMainWindow;
+    托盘图标1_->OnRightButtonUp = [menu = trayMenu_] { menu->PopUpAtCursor(); };
+    托盘图标1_->OnBalloonClicked = &OnBalloonClicked;
+    托盘图标1_->OnNotificationAreaGone = &OnNotificationAreaGone;
     // The status bar's last part and F5: refresh now, or sign in again.
-    window.状态条1()->OnLastPartPressed = &OnReachPartPressed;
-    window.超文本浏览框1()->OnEscapeKey = &OnBrowserPaneEscape;
-    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+    状态条1_->OnLastPartPressed = &OnReachPartPressed;
+    超文本浏览框1_->OnEscapeKey = &OnBrowserPaneEscape;
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
     refresh->setContext(Qt::WindowShortcut);
-    QObject::connect(refresh, &QShortcut::activated, &window, [] { RefreshNow(); });
+    QObject::connect(refresh, &QShortcut::activated, this, [] { RefreshNow(); });
     // Enter in the search box searches as the button does.
-    QObject::connect(window.超级按钮3(), &QPushButton::clicked, &window, [] { FindOrder(); });
-    QObject::connect(window.编辑框1(), &QLineEdit::returnPressed, &window, [] { FindOrder(); });
-    StartStateDumpIfAsked(window);
+    QObject::connect(超级按钮3_, &QPushButton::clicked, this, [] { FindOrder(); });
+    QObject::connect(编辑框1_, &QLineEdit::returnPressed, this, [] { FindOrder(); });
+    StartStateDumpIfAsked(*this);
 }
 
-void WithdrawWindowControls(MainWindow& window)
+void MainWindow::WithdrawWindowControls()
 {
-    StopStateDump(window);
-    ForEachControl(window, [](auto*& value, auto* control) {
+    StopStateDump(*this);
+    ForEachControl(*this, [](auto*& value, auto* control) {
         if (value == control) value = nullptr;
     });
-    if (platform::qt::DialogOwner() == &window) platform::qt::SetDialogOwner(nullptr);
+    if (platform::qt::DialogOwner() == this) platform::qt::SetDialogOwner(nullptr);
 }
