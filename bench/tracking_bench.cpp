@@ -35,8 +35,8 @@
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_grid.h"
 #include "tests/support/in_process_market.h"
-#include "tracking/logistics_lookup.h"
 #include "tracking/order_passes.h"
+#include "tracking/trace_queue.h"
 #include "web/endpoints.h"
 
 namespace {

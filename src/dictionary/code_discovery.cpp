@@ -1,7 +1,7 @@
 #include "dictionary/code_discovery.h"
 
 #include "platform/messages.h"
-#include "tracking/logistics_lookup.h"
+#include "tracking/logistics_number_fetch.h"
 
 int codeDiscoveryAttempts = 5;
 int codeDiscoveryWaitMs = 2000;

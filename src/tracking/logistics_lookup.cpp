@@ -14,7 +14,6 @@
 #include "platform/sound.h"
 #include "platform/threads.h"
 #include "tracking/trace_age.h"
-#include "tracking/trace_queue.h"
 #include "tracking/tracking_texts.h"
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
@@ -74,30 +73,6 @@ void RaiseUpdateNotice(platform::RowId rowId)
     });
 }
 
-}  // namespace
-
-platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber)
-{
-    ReplyVerdict verdict = ReplyVerdict::Unreachable;
-    return FetchLogisticsNumbers(orderNumber, verdict);
-}
-
-platform::Text FetchLogisticsNumbers(const platform::Text& orderNumber, ReplyVerdict& verdict)
-{
-    const PageReply page = FetchPageReply(EndpointAddress(EndpointRole::Logistics) + orderNumber);
-    verdict = VerdictOf(page);
-    const platform::Text reply = platform::TextOfBytes(page.body);
-    if (platform::Contains(reply, texts::kOrderClosed)) return texts::kOrderClosed;
-    platform::Text numbers;
-    for (const auto& match : platform::AllMatches(patterns::kLogisticsNumber, reply)) {
-        if (!numbers.empty()) numbers += ";";
-        numbers += match[1];
-    }
-    return numbers;
-}
-
-namespace {
-
 // The lookup's steps; true when the marketplace answered its request.
 bool TraceRowSteps(platform::RowId rowId)
 {
@@ -149,10 +124,4 @@ bool TraceRow(platform::RowId rowId)
         // Out of memory on a huge reply: the row stays as it was.
         return false;
     }
-}
-
-void StartTraceThread(int gridRow)
-{
-    if (高级表格1 == nullptr) return;
-    QueueTraceLookup(高级表格1->IdOfRow(gridRow));
 }

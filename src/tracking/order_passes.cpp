@@ -10,7 +10,7 @@
 #include "common/texts.h"
 #include "platform/messages.h"
 #include "platform/regex.h"
-#include "tracking/logistics_lookup.h"
+#include "tracking/logistics_number_fetch.h"
 #include "tracking/market_reach.h"
 #include "tracking/order_tables.h"
 #include "tracking/refresh_timer.h"
@@ -21,8 +21,6 @@
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
 
-int logisticsRetryCount = 5;
-int logisticsRetryWaitMs = 2000;
 bool harvestPending = false;
 
 namespace {

@@ -28,8 +28,5 @@ void WatchAwaitingOrders();
 // cleared by the harvest, read by the refresh tick (user-interface thread).
 extern bool harvestPending;
 
-// An order whose logistics numbers come back empty is asked again this many
-// times, this many milliseconds apart (messages handled while waiting).
-// None of these routines raises.
-extern int logisticsRetryCount;
-extern int logisticsRetryWaitMs;
+// None of these routines raises. How patiently they ask for an order's
+// logistics numbers: tracking/lookup_settings.h.

@@ -5,10 +5,10 @@
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/messages.h"
-#include "tracking/logistics_lookup.h"
 #include "tracking/order_passes.h"
 #include "tracking/row_expansion.h"
 #include "tracking/tick_report.h"
+#include "tracking/trace_queue.h"
 
 int refreshLookupSpacingMs = 500;
 

@@ -3,8 +3,9 @@
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/messages.h"
-#include "tracking/logistics_lookup.h"
-#include "tracking/order_passes.h"
+#include "tracking/logistics_number_fetch.h"
+#include "tracking/lookup_settings.h"
+#include "tracking/trace_queue.h"
 
 platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber)
 {

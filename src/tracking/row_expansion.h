@@ -10,8 +10,8 @@
 #include "platform/text.h"
 
 // FetchLogisticsNumbers, asked again up to logisticsRetryCount times,
-// logisticsRetryWaitMs apart, while the answer is empty; messages handled
-// after every call.
+// logisticsRetryWaitMs apart (lookup_settings.h), while the answer is empty;
+// messages handled after every call.
 platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber);
 
 // Writes `numbers` (joined by ";", not the closed-order answer) into order

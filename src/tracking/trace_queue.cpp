@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/program_values.h"
 #include "platform/messages.h"
 #include "platform/threads.h"
 #include "tracking/logistics_lookup.h"
@@ -144,6 +145,12 @@ void QueueTraceLookup(platform::RowId rowId)
     } catch (...) {
         // Out of memory: the lookup is not queued; the next tick asks again.
     }
+}
+
+void StartTraceThread(int gridRow)
+{
+    if (高级表格1 == nullptr) return;
+    QueueTraceLookup(高级表格1->IdOfRow(gridRow));
 }
 
 int WaitingTraceLookups()

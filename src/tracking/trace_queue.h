@@ -23,6 +23,11 @@
 
 struct TraceBatch;
 
+// Starts the trace lookup of the grid row whose index is now `gridRow`: the
+// row's identity joins the queue unless it is already waiting there (as
+// QueueTraceLookup). Returns at once; nobody waits for the lookup. Called on
+// the user-interface thread, which owns 高级表格1; without the grid, nothing.
+void StartTraceThread(int gridRow);
 // Queues a trace lookup of the row `rowId` unless it is already waiting;
 // kNoRow is ignored. A worker that cannot be started is tried again by the
 // next call. The lookup joins the open batch, if any.

@@ -18,6 +18,7 @@
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_grid.h"
 #include "tests/support/in_process_market.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking/refresh.h"
 #include "tracking/trace_queue.h"

@@ -5,6 +5,7 @@
 
 #include "common/program_values.h"
 #include "demo/faults.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking_fixture.h"
 

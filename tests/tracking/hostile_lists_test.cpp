@@ -15,6 +15,7 @@
 #include "demo/faults.h"
 #include "tests/support/in_process_market.h"
 #include "tests/support/loopback_http_server.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking/refresh.h"
 #include "tracking/sold_orders_query.h"

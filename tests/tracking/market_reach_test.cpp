@@ -12,6 +12,7 @@
 #include "common/program_values.h"
 #include "demo/faults.h"
 #include "platform/messages.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/market_reach.h"
 #include "tracking/order_passes.h"
 #include "tracking/refresh.h"

@@ -8,6 +8,7 @@
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "demo/faults.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking/tracking_texts.h"
 #include "tracking_fixture.h"

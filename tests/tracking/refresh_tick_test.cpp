@@ -7,6 +7,7 @@
 #include "common/program_values.h"
 #include "demo/faults.h"
 #include "common/texts.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking/refresh.h"
 #include "tracking_fixture.h"

@@ -9,6 +9,7 @@
 #include "tracking/changed_rows.h"
 #include "tracking/logistics_lookup.h"
 #include "tracking/refresh.h"
+#include "tracking/trace_queue.h"
 #include "tracking/tracking_texts.h"
 #include "tracking_fixture.h"
 

@@ -15,6 +15,7 @@
 #include "platform/program_dir.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/in_process_market.h"
+#include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
 #include "tracking/refresh.h"

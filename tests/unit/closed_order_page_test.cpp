@@ -12,7 +12,7 @@
 #include "../support/loopback_http_server.h"
 #include "common/texts.h"
 #include "platform/text.h"
-#include "tracking/logistics_lookup.h"
+#include "tracking/logistics_number_fetch.h"
 #include "web/endpoints.h"
 
 namespace {

@@ -1,0 +1,4 @@
+#include "tracking/lookup_settings.h"
+
+int logisticsRetryCount = 5;
+int logisticsRetryWaitMs = 2000;
