@@ -47,11 +47,6 @@ void HideToTray()
     }
 }
 
-void ShowMainWindow()
-{
-    if (mainWindow != nullptr) mainWindow->SetVisible(true);
-}
-
 void OnNotificationAreaGone()
 {
     if (mainWindow != nullptr && !mainWindow->IsVisible()) mainWindow->ShowWithoutFocus();

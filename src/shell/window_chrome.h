@@ -17,8 +17,6 @@ void OnCloseButtonClicked();
 
 // Hides the main window and shows the balloon "软件已经缩小到这里了，…".
 void HideToTray();
-// Tray left click and the tray menu's "显示窗口": the window shown again.
-void ShowMainWindow();
 // The notification area went away (its panel ended, crashed or was
 // reconfigured): a window hidden to it could not be brought back, so it is
 // shown again, in its normal state and without taking the focus from the

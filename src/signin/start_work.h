@@ -16,7 +16,7 @@
 // does a seller already taken by another running copy, after a message and
 // after calling that copy's main window to the front
 // (platform/instance_call.h). Once it holds the seller, the run answers such
-// calls of later copies with ShowMainWindow (shell/window_chrome.h).
+// calls of later copies with ShowMainWindow (common/show_main_window.h).
 //
 // User-interface thread only.
 void StartWork(const platform::Text& html);

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
+#include "common/show_main_window.h"
 #include "main_window_sandbox.h"
 #include "shell/ui/main_window.h"
-#include "shell/window_chrome.h"
 
 namespace {
 

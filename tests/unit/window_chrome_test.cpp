@@ -12,6 +12,7 @@
 
 #include "../support/cookie_store_sandbox.h"
 #include "common/program_values.h"
+#include "common/show_main_window.h"
 #include "platform/cookie_jar.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"

@@ -5,6 +5,7 @@
 
 #include "actions/grid_commands.h"
 #include "common/program_values.h"
+#include "common/show_main_window.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/qt_drawing_board.h"

@@ -7,6 +7,7 @@
 #include "actions/buyer_notification.h"
 #include "actions/grid_commands.h"
 #include "actions/ui/logistics_info_window.h"
+#include "common/show_main_window.h"
 #include "dictionary/ui/code_maintenance_window.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_text.h"
