@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "common/program_values.h"
+#include "common/status_dictionary.h"
 #include "demo/faults.h"
 #include "demo/market_server.h"
-#include "dictionary/status_dictionary.h"
 #include "platform/cookie_jar.h"
 #include "platform/messages.h"
 #include "platform/program_dir.h"

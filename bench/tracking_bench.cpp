@@ -23,9 +23,9 @@
 
 #include "common/patterns.h"
 #include "common/program_values.h"
+#include "common/status_dictionary.h"
 #include "demo/market_server.h"
 #include "demo/sessions.h"
-#include "dictionary/status_dictionary.h"
 #include "platform/cookie_jar.h"
 #include "platform/messages.h"
 #include "platform/program_dir.h"

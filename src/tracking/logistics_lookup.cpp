@@ -1,3 +1,4 @@
+#include "common/status_dictionary.h"
 #include "tracking/logistics_lookup.h"
 
 #include <ctime>
@@ -8,7 +9,6 @@
 #include "common/program_values.h"
 #include "common/status_words.h"
 #include "common/texts.h"
-#include "dictionary/status_dictionary.h"
 #include "platform/messages.h"
 #include "platform/regex.h"
 #include "platform/sound.h"

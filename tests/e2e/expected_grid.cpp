@@ -4,9 +4,9 @@
 
 #include <ctime>
 
+#include "common/status_dictionary.h"
 #include "common/status_words.h"
 #include "common/texts.h"
-#include "dictionary/status_dictionary.h"
 #include "platform/text.h"
 #include "tracking/trace_age.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "dictionary/status_dictionary.h"
+#include "common/status_dictionary.h"
 #include "platform/profile.h"
 
 namespace e2e {

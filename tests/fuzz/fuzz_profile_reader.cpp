@@ -3,8 +3,8 @@
 // names and the values the lookups read. Input: the file's bytes.
 #include <fstream>
 
+#include "common/status_dictionary.h"
 #include "common/texts.h"
-#include "dictionary/status_dictionary.h"
 #include "fuzz_support.h"
 #include "platform/ini_lines.h"
 #include "platform/profile.h"

@@ -32,10 +32,10 @@
 
 #include "../support/loopback_http_server.h"
 #include "common/program_values.h"
+#include "common/status_dictionary.h"
 #include "common/status_message.h"
 #include "dictionary/code_discovery.h"
 #include "dictionary/dictionary_texts.h"
-#include "dictionary/status_dictionary.h"
 #include "dictionary/ui/code_maintenance_window.h"
 #include "main_window_sandbox.h"
 #include "platform/program_dir.h"

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "common/program_values.h"
+#include "common/status_dictionary.h"
 #include "dictionary/dictionary_texts.h"
-#include "dictionary/status_dictionary.h"
 #include "dictionary/ui/code_maintenance_window.h"
 #include "main_window_sandbox.h"
 #include "platform/program_dir.h"

@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "common/status_dictionary.h"
 #include "common/status_words.h"
 #include "common/texts.h"
 #include "demo/replies.h"
-#include "dictionary/status_dictionary.h"
 
 namespace soak {
 namespace {

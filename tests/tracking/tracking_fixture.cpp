@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "common/program_values.h"
-#include "dictionary/status_dictionary.h"
+#include "common/status_dictionary.h"
 #include "platform/cookie_jar.h"
 #include "platform/program_dir.h"
 #include "tests/support/fake_desktop.h"

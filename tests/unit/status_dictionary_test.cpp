@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "common/status_dictionary.h"
 #include "common/texts.h"
-#include "dictionary/status_dictionary.h"
 #include "platform/profile.h"
 #include "platform/program_dir.h"
 

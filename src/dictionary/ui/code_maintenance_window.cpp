@@ -1,3 +1,4 @@
+#include "common/status_dictionary.h"
 #include "dictionary/ui/code_maintenance_window.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include "dictionary/code_discovery.h"
 #include "dictionary/code_maintenance_access.h"
 #include "dictionary/dictionary_texts.h"
-#include "dictionary/status_dictionary.h"
 #include "dictionary/trace_code_lines.h"
 #include "dictionary/ui/code_list_rows.h"
 #include "platform/dialogs.h"

@@ -1,5 +1,5 @@
-#include "dictionary/status_dictionary.h"
 
+#include "common/status_dictionary.h"
 #include "common/texts.h"
 #include "platform/profile.h"
 #include "platform/program_dir.h"
