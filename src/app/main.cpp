@@ -31,6 +31,7 @@
 #include "platform/program_dir.h"
 #include "platform/qt/install_qt_platform.h"
 #include "platform/qt_platform_choice.h"
+#include "platform/start_times.h"
 #include "shell/accept_program_folders.h"
 #include "shell/ui/start_up.h"
 
@@ -76,6 +77,7 @@ int AnswerCommandLine(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    platform::MarkStartStage("main-entered");
     if (const int status = AnswerCommandLine(argc, argv); status >= 0) return status;
 
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
@@ -101,6 +103,7 @@ int main(int argc, char* argv[])
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(qtArgc, qtArgv);
+    platform::MarkStartStage("qapplication-made");
     platform::qt::InstallQtPlatform();
     if (!AcceptProgramFolders(folders)) return 1;
     return StartUp();

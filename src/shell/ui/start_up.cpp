@@ -4,6 +4,7 @@
 
 #include "common/program_values.h"
 #include "platform/messages.h"
+#include "platform/start_times.h"
 #include "shell/shut_down.h"
 #include "shell/ui/main_window.h"
 
@@ -18,8 +19,11 @@ int StartUp()
     // through its own ways out, never because no window is visible.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    platform::MarkStartStage("main-window-begun");
     MainWindow window;
+    platform::MarkStartStage("main-window-built");
     window.show();
+    platform::MarkStartStage("main-window-shown");
     QApplication::exec();
 
     // The process ends here, with the end-of-program routine, rather than by
