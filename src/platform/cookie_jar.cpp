@@ -1,7 +1,6 @@
 // The reads and writes of the original platform's cookie functions
 // (InternetGetCookie, InternetGetCookieEx, InternetSetCookie) on the shared
-// cookie store, the comparisons of cookies, and the observer that tests use
-// to watch the writes.
+// cookie store, and the observer that tests use to watch the writes.
 #include "platform/cookie_jar.h"
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 namespace platform {
 
 using namespace cookie_lines;
-using cookie_store::KeyOf;
 using cookie_store::Now;
 using cookie_store::Store;
 using cookie_store::TheStore;
@@ -52,17 +50,6 @@ bool ReadCookies(const Text& url, const Text& cookieName, char* data, unsigned l
 }
 
 }  // namespace
-
-bool SameCookieKey(const Cookie& a, const Cookie& b)
-{
-    return KeyOf(a) == KeyOf(b);
-}
-
-bool SameCookie(const Cookie& a, const Cookie& b)
-{
-    return KeyOf(a) == KeyOf(b) && a.secure == b.secure && a.httpOnly == b.httpOnly &&
-           a.expires == b.expires && a.value == b.value;
-}
 
 bool InternetGetCookie(const Text& url, const Text& cookieName, char* data, unsigned long* size)
 {

@@ -15,23 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cookie.h"
 #include "platform/text.h"
 
 namespace platform {
-
-struct Cookie {
-    Text domain;           // lower-case, without a leading dot
-    bool hostOnly = true;  // false: sent to the domain's sub-domains as well
-    Text path = "/";
-    bool secure = false;
-    bool httpOnly = false;
-    long long expires = 0;  // seconds since 1970; 0 for a session cookie
-    Text name;
-    Text value;
-};
-
-bool SameCookieKey(const Cookie& a, const Cookie& b);  // domain, scope, path, name
-bool SameCookie(const Cookie& a, const Cookie& b);     // every field
 
 inline constexpr unsigned long kInternetCookieHttpOnly = 0x2000;
 
@@ -78,8 +65,6 @@ std::string CookieStoreFile();
 // of the changes; the listener must only hand the work on (it runs under the
 // store's lock). Returns a token for RemoveCookieChangeListener; a new
 // listener replaces the previous one.
-using CookieChangeListener =
-    std::function<void(const std::vector<Cookie>& addedOrChanged, const std::vector<Cookie>& removed)>;
 int SetCookieChangeListener(CookieChangeListener listener);
 // Removes the listener if `token` still names it.
 void RemoveCookieChangeListener(int token);

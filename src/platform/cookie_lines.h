@@ -2,7 +2,8 @@
 // The text forms of cookies inside the cookie store: libcurl's cookie-file
 // lines, Set-Cookie lines as the cookie writes take them, and which cookies
 // belong to an address.
-#include "platform/cookie_jar.h"
+#include "platform/cookie.h"
+#include "platform/text.h"
 
 namespace platform::cookie_lines {
 

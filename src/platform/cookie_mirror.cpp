@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/cookie_jar.h"
 #include "platform/cookie_store.h"
 
 namespace platform {

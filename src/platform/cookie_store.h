@@ -23,7 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cookie_jar.h"
+#include "platform/cookie.h"
+#include "platform/text.h"
 
 namespace platform::cookie_store {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/atomic_file.h"
+#include "platform/cookie_jar.h"
 #include "platform/cookie_lines.h"
 #include "platform/cookie_store.h"
 #include "platform/program_dir.h"
