@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,40 @@ int EntriesOf(const char* directory)
     return count;
 }
 
+// The number in `attribute`="N" of the first element after `from` that
+// starts with `element`; 0 when there is none.
+long long NumberAfter(const std::string& text, size_t from, const std::string& element,
+                      const std::string& attribute)
+{
+    const size_t at = text.find(element, from);
+    if (at == std::string::npos) return 0;
+    const size_t value = text.find(attribute + "=\"", at);
+    return value == std::string::npos ? 0 : std::atoll(text.c_str() + value + attribute.size() + 2);
+}
+
+// Bytes the allocator has handed out and not yet been given back, over
+// all its arenas (mallinfo2 tells of the main arena only): the arenas'
+// memory less their free chunks, plus the blocks mapped on their own.
+long HeapInUseKb()
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr) return -1;
+    malloc_info(0, stream);
+    std::fclose(stream);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    // The totals over every arena follow the last arena's own figures.
+    const size_t last = text.rfind("</heap>");
+    const size_t from = last == std::string::npos ? 0 : last;
+    const long long fast = NumberAfter(text, from, "<total type=\"fast\"", "size");
+    const long long rest = NumberAfter(text, from, "<total type=\"rest\"", "size");
+    const long long mapped = NumberAfter(text, from, "<total type=\"mmap\"", "size");
+    const long long system = NumberAfter(text, from, "<system type=\"current\"", "size");
+    return static_cast<long>((system - fast - rest + mapped) / 1024);
+}
+
 long long SizeOf(const std::string& path)
 {
     std::error_code error;
@@ -42,7 +77,7 @@ ProcessFigures ReadProcessFigures(const std::string& databasePath)
 {
     ProcessFigures figures;
     figures.residentKb = StatusFieldKb("VmRSS");
-    figures.heapInUseKb = static_cast<long>(mallinfo2().uordblks / 1024);
+    figures.heapInUseKb = HeapInUseKb();
     figures.threads = EntriesOf("/proc/self/task");
     // The directory iterator's own descriptor is counted too; it is the
     // same one every time.

@@ -1,6 +1,6 @@
 #pragma once
 // What a long-running process holds, read from /proc/self and the C
-// library's allocator: resident memory, heap in use, threads, open files,
+// library's allocator (malloc_info): resident memory, heap in use, threads, open files,
 // and the size of a database file with its journal.
 #include <string>
 
