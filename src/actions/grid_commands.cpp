@@ -108,7 +108,8 @@ platform::Text SearchedNumber(const platform::Text& typed)
 // nothing away; other messages stay.
 void ClearNotFoundLine()
 {
-    if (状态条1 != nullptr && platform::StartsWith(状态条1->PartText(1), texts::kOrderNotFoundLabel))
+    if (状态条1 != nullptr &&
+        platform::StartsWith(状态条1->PartText(platform::kMessagePart), texts::kOrderNotFoundLabel))
         ShowStatusMessage(platform::Text());
 }
 

@@ -4,5 +4,5 @@
 
 void ShowStatusMessage(const platform::Text& message)
 {
-    if (状态条1 != nullptr) 状态条1->SetPartText(1, message);
+    if (状态条1 != nullptr) 状态条1->SetPartText(platform::kMessagePart, message);
 }

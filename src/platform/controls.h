@@ -9,6 +9,16 @@
 
 namespace platform {
 
+// The parts of the main window's status bar 状态条1, from the left, by the
+// numbers every StatusBar call takes: the caption "当前状态" naming what the
+// message part reports, the message part that carries every message of the
+// program, and the last part, a button, that tells how current the order
+// grid is (tracking/market_reach.h).
+inline constexpr int kCaptionPart = 0;
+inline constexpr int kMessagePart = 1;
+inline constexpr int kMarketReachPart = 2;
+inline constexpr int kStatusBarParts = 3;
+
 // A status bar with numbered parts (part 0 is the first).
 class StatusBar {
 public:

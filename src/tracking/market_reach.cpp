@@ -57,18 +57,12 @@ platform::Text MarketReachText(ReachState state, long long lastFreshAt)
 {
     const platform::Text at = ClockText(lastFreshAt);
     switch (state) {
-    case ReachState::Refreshing:
-        return texts::kRefreshing;
-    case ReachState::Fresh:
-        return texts::kLastRefreshPrefix + at;
-    case ReachState::TracesFailed:
-        return texts::kTracesFailedPrefix + at;
-    case ReachState::SignedOut:
-        return texts::kSignInExpired;
-    case ReachState::Unreachable:
-        return texts::kMarketUnreachablePrefix + at;
-    case ReachState::ListIncomplete:
-        return texts::kListIncompletePrefix + at;
+    case ReachState::Refreshing: return texts::kRefreshing;
+    case ReachState::Fresh: return texts::kLastRefreshPrefix + at;
+    case ReachState::TracesFailed: return texts::kTracesFailedPrefix + at;
+    case ReachState::SignedOut: return texts::kSignInExpired;
+    case ReachState::Unreachable: return texts::kMarketUnreachablePrefix + at;
+    case ReachState::ListIncomplete: return texts::kListIncompletePrefix + at;
     }
     return platform::Text();
 }
@@ -88,7 +82,7 @@ platform::Text MarketReachTip(ReachState state, long long lastFreshAt, long long
 void ShowMarketReach(ReachState state, long long lastFreshAt, long long nextRefreshAt)
 {
     if (状态条1 == nullptr) return;
-    状态条1->SetPartText(kMarketReachPart, MarketReachText(state, lastFreshAt));
-    状态条1->SetPartTextRed(kMarketReachPart, MarketReachIsRed(state));
-    状态条1->SetPartToolTip(kMarketReachPart, MarketReachTip(state, lastFreshAt, nextRefreshAt));
+    状态条1->SetPartText(platform::kMarketReachPart, MarketReachText(state, lastFreshAt));
+    状态条1->SetPartTextRed(platform::kMarketReachPart, MarketReachIsRed(state));
+    状态条1->SetPartToolTip(platform::kMarketReachPart, MarketReachTip(state, lastFreshAt, nextRefreshAt));
 }

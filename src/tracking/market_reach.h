@@ -39,9 +39,6 @@ enum class ReachState {
 // then a list not read at all, then a list read in part; otherwise fresh.
 ReachState JudgeListPasses(const MarketReach& reach);
 
-// The status bar's part for the judgement.
-inline constexpr int kMarketReachPart = 2;
-
 // The part's text for `state`; HH:MM is the local time of `lastFreshAt`
 // (seconds since the epoch; below 0, "--:--").
 platform::Text MarketReachText(ReachState state, long long lastFreshAt);

@@ -693,12 +693,12 @@ TEST_F(CodeMaintenanceWindowTest, WhileDiscoveryAsksTheStatusBarSaysSoTheCursorI
     QString messageMeanwhile, messageAfterSecondClick;
     bool busyMeanwhile = false;
     QTimer::singleShot(150, [&] {
-        messageMeanwhile = QStringFromGbk(状态条1->PartText(1));
+        messageMeanwhile = QStringFromGbk(状态条1->PartText(platform::kMessagePart));
         busyMeanwhile = QApplication::overrideCursor() != nullptr &&
                         QApplication::overrideCursor()->shape() == Qt::BusyCursor;
         ShowStatusMessage(GbkFromUtf8("别的"));
         Click(window_->按钮2());
-        messageAfterSecondClick = QStringFromGbk(状态条1->PartText(1));
+        messageAfterSecondClick = QStringFromGbk(状态条1->PartText(platform::kMessagePart));
     });
     Discover("2002");
 
@@ -707,7 +707,7 @@ TEST_F(CodeMaintenanceWindowTest, WhileDiscoveryAsksTheStatusBarSaysSoTheCursorI
     EXPECT_EQ(messageAfterSecondClick, U("正在查询…"));
     EXPECT_EQ(Requests(kDetailPath), 3u) << "the second click started nothing";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QStringFromGbk(状态条1->PartText(1)), U("之前的消息"));
+    EXPECT_EQ(QStringFromGbk(状态条1->PartText(platform::kMessagePart)), U("之前的消息"));
 }
 
 TEST_F(CodeMaintenanceWindowTest, DiscoveryOnAClosedOrderStopsSilently)
@@ -770,7 +770,7 @@ TEST_F(CodeMaintenanceWindowTest, OpeningBeforeSignInOnlyShowsTheStatusMessage)
 {
     sellerNick.clear();
     OpenCodeMaintenance();
-    EXPECT_EQ(mainWindow_->状态条1()->PartText(1), texts::kSignInToMaintainCodes);
+    EXPECT_EQ(mainWindow_->状态条1()->PartText(platform::kMessagePart), texts::kSignInToMaintainCodes);
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<CodeMaintenanceWindow*>(widget), nullptr);
 }

@@ -137,8 +137,9 @@ protected:
             control->show();
         gui_test::AppendOrderRow({"3367506495273710123", "买家一号", "", "中通快递 78912345678901", "运送中",
                                   "2026-12-12 08:30:00", "【杭州转运中心】已发出，下一站【宁波转运中心】"});
-        状态条1->SetPartText(1, platform::GbkFromUtf8("已读取 12 个订单"));
-        状态条1->SetPartText(2, platform::GbkFromUtf8("订单列表未读全，上次刷新 10:20"));
+        状态条1->SetPartText(platform::kMessagePart, platform::GbkFromUtf8("已读取 12 个订单"));
+        状态条1->SetPartText(platform::kMarketReachPart,
+                             platform::GbkFromUtf8("订单列表未读全，上次刷新 10:20"));
         QTest::qWait(100);
     }
 
@@ -174,8 +175,7 @@ TEST_F(HiDpiOnItsOwnDesktop, TheMainWindowIsDrawnWholeAtTheScreensPixelRatio)
 
     // The status bar's texts whole.
     platform::qt::QtStatusBar* statusBar = window_->状态条1();
-    for (int part = 0; part < platform::qt::QtStatusBar::kPartCount; ++part)
-        ExpectTextFits(statusBar->PartWidget(part));
+    for (int part = 0; part < platform::kStatusBarParts; ++part) ExpectTextFits(statusBar->PartWidget(part));
 
     // The grid's titles and rows readable: each title inside its column,
     // each row as high as its text.

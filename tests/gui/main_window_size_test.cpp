@@ -178,8 +178,8 @@ protected:
         EXPECT_EQ(window_->超文本浏览框1()->geometry(), QRect(0, -20, width, height + 328));
         EXPECT_EQ(window_->高级表格1()->geometry(), QRect(10, 78, width - 18, height - 112));
         EXPECT_EQ(window_->状态条1()->geometry(), QRect(0, height - 20, width, 20));
-        EXPECT_EQ(window_->状态条1()->PartLabel(1)->width(), width - 400);
-        EXPECT_EQ(window_->状态条1()->PartWidget(2)->geometry().right(), width - 5);
+        EXPECT_EQ(window_->状态条1()->PartLabel(platform::kMessagePart)->width(), width - 400);
+        EXPECT_EQ(window_->状态条1()->PartWidget(platform::kMarketReachPart)->geometry().right(), width - 5);
         EXPECT_EQ(window_->标签3()->pos(), QPoint(664 + grown, 31));
         EXPECT_EQ(window_->编辑框1()->pos(), QPoint(720 + grown, 31));
         EXPECT_EQ(window_->超级按钮3()->pos(), QPoint(928 + grown, 31));

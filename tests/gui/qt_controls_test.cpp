@@ -138,21 +138,24 @@ TEST(QtTimerTest, HandlerCanStopItsOwnTimerAndWorkersCanStartIt)
 TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
 {
     platform::qt::QtStatusBar bar;
-    bar.SetPartText(0, Gbk("当前状态"));
-    EXPECT_EQ(bar.PartLabel(0)->text(), QString::fromUtf8("当前状态"));
+    bar.SetPartText(platform::kCaptionPart, Gbk("当前状态"));
+    EXPECT_EQ(bar.PartLabel(platform::kCaptionPart)->text(), QString::fromUtf8("当前状态"));
 
     OnWorkerThread([&bar] {
-        bar.SetPartText(1, Gbk("读取5条订单物流信息"));
-        bar.SetPartText(1, Gbk("全部信息已经复制！"));
+        bar.SetPartText(platform::kMessagePart, Gbk("读取5条订单物流信息"));
+        bar.SetPartText(platform::kMessagePart, Gbk("全部信息已经复制！"));
     });
-    EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(1)), "全部信息已经复制！");
+    EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(platform::kMessagePart)), "全部信息已经复制！");
     EXPECT_TRUE(QTest::qWaitFor(
-        [&bar] { return bar.PartLabel(1)->text() == QString::fromUtf8("全部信息已经复制！"); }, 5000));
+        [&bar] {
+            return bar.PartLabel(platform::kMessagePart)->text() == QString::fromUtf8("全部信息已经复制！");
+        },
+        5000));
 
-    bar.SetPartText(3, "beyond");
+    bar.SetPartText(platform::kStatusBarParts, "beyond");
     bar.SetPartText(-1, "before");
-    EXPECT_EQ(bar.PartText(3), "");
-    EXPECT_EQ(bar.PartLabel(3), nullptr);
+    EXPECT_EQ(bar.PartText(platform::kStatusBarParts), "");
+    EXPECT_EQ(bar.PartLabel(platform::kStatusBarParts), nullptr);
 }
 
 // True when the widget, as painted, shows some pure red text.
@@ -172,19 +175,27 @@ TEST(QtStatusBarTest, APartTurnsRedAndBackFromAnyThread)
     platform::qt::QtStatusBar bar;
     bar.resize(1200, platform::qt::QtStatusBar::kHeight);
     OnWorkerThread([&bar] {
-        bar.SetPartText(2, Gbk("登录已失效，请重新登录"));
-        bar.SetPartTextRed(2, true);
+        bar.SetPartText(platform::kMarketReachPart, Gbk("登录已失效，请重新登录"));
+        bar.SetPartTextRed(platform::kMarketReachPart, true);
     });
-    EXPECT_TRUE(bar.PartTextIsRed(2));
+    EXPECT_TRUE(bar.PartTextIsRed(platform::kMarketReachPart));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&bar] { return bar.PartWidget(2)->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }, 5000));
-    EXPECT_TRUE(PaintsRedText(bar.PartWidget(2)));
-    EXPECT_FALSE(bar.PartTextIsRed(1));
-    bar.SetPartTextRed(2, false);
+        [&bar] {
+            return bar.PartWidget(platform::kMarketReachPart)->palette().color(QPalette::WindowText) ==
+                   QColor(255, 0, 0);
+        },
+        5000));
+    EXPECT_TRUE(PaintsRedText(bar.PartWidget(platform::kMarketReachPart)));
+    EXPECT_FALSE(bar.PartTextIsRed(platform::kMessagePart));
+    bar.SetPartTextRed(platform::kMarketReachPart, false);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&bar] { return bar.PartWidget(2)->palette().color(QPalette::WindowText) == QColor(Qt::black); }, 5000));
-    EXPECT_FALSE(PaintsRedText(bar.PartWidget(2)));
-    EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(2)), "登录已失效，请重新登录");
+        [&bar] {
+            return bar.PartWidget(platform::kMarketReachPart)->palette().color(QPalette::WindowText) ==
+                   QColor(Qt::black);
+        },
+        5000));
+    EXPECT_FALSE(PaintsRedText(bar.PartWidget(platform::kMarketReachPart)));
+    EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(platform::kMarketReachPart)), "登录已失效，请重新登录");
 }
 
 // The last part is a button a seller can press with the mouse or, once Tab
@@ -198,18 +209,19 @@ TEST(QtStatusBarTest, TheLastPartIsAButtonPressedByMouseOrKeyboard)
     window.resize(1200, 80);
     int presses = 0;
     bar->OnLastPartPressed = [&presses] { ++presses; };
-    bar->SetPartText(2, Gbk("上次刷新 10:20"));
-    bar->SetPartToolTip(2, Gbk("单击立即刷新（F5）"));
-    bar->SetPartToolTip(1, Gbk("ignored"));
+    bar->SetPartText(platform::kMarketReachPart, Gbk("上次刷新 10:20"));
+    bar->SetPartToolTip(platform::kMarketReachPart, Gbk("单击立即刷新（F5）"));
+    bar->SetPartToolTip(platform::kMessagePart, Gbk("ignored"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QPushButton* button = bar->LastPartButton();
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(bar->PartLabel(2), nullptr);
+    EXPECT_EQ(bar->PartLabel(platform::kMarketReachPart), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->text() == QString::fromUtf8("上次刷新 10:20"); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->toolTip() == QString::fromUtf8("单击立即刷新（F5）"); }, 5000));
-    EXPECT_EQ(bar->PartToolTip(1), "");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return button->toolTip() == QString::fromUtf8("单击立即刷新（F5）"); }, 5000));
+    EXPECT_EQ(bar->PartToolTip(platform::kMessagePart), "");
     EXPECT_EQ(button->width(), 330);
 
     QTest::mouseClick(button, Qt::LeftButton);

@@ -97,7 +97,7 @@ TEST_F(TrayMenuOnMainWindow, MaintainCodesOpensTheCodeMaintenanceWindowOnceSigne
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sellerNick = c.seller;
-        window_->状态条1()->SetPartText(1, "status before the menu");
+        window_->状态条1()->SetPartText(platform::kMessagePart, "status before the menu");
         CodeMaintenanceWindow* opened = nullptr;
         QWidget* owner = nullptr;
         QString title;
@@ -118,7 +118,7 @@ TEST_F(TrayMenuOnMainWindow, MaintainCodesOpensTheCodeMaintenanceWindowOnceSigne
             EXPECT_EQ(title, U("物流代码维护"));
             EXPECT_EQ(rows, 21);  // the default dictionary
         }
-        EXPECT_EQ(platform::Utf8FromGbk(window_->状态条1()->PartText(1)), c.status);
+        EXPECT_EQ(platform::Utf8FromGbk(window_->状态条1()->PartText(platform::kMessagePart)), c.status);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_FALSE(window_->TrayMenu()->isVisible());
     }

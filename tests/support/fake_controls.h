@@ -10,43 +10,41 @@ namespace test_support {
 
 class RecordingStatusBar : public platform::StatusBar {
 public:
-    static constexpr int kParts = 3;
-
     void SetPartText(int part, const platform::Text& text) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (part >= 0 && part < kParts) texts_[part] = text;
+        if (part >= 0 && part < platform::kStatusBarParts) texts_[part] = text;
     }
     platform::Text PartText(int part) const override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        return part >= 0 && part < kParts ? texts_[part] : platform::Text();
+        return part >= 0 && part < platform::kStatusBarParts ? texts_[part] : platform::Text();
     }
     void SetPartTextRed(int part, bool red) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (part >= 0 && part < kParts) red_[part] = red;
+        if (part >= 0 && part < platform::kStatusBarParts) red_[part] = red;
     }
     bool PartTextIsRed(int part) const override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        return part >= 0 && part < kParts && red_[part];
+        return part >= 0 && part < platform::kStatusBarParts && red_[part];
     }
     void SetPartToolTip(int part, const platform::Text& tip) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (part == kParts - 1) tip_ = tip;
+        if (part == platform::kMarketReachPart) tip_ = tip;
     }
     platform::Text PartToolTip(int part) const override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        return part == kParts - 1 ? tip_ : platform::Text();
+        return part == platform::kMarketReachPart ? tip_ : platform::Text();
     }
 
 private:
     mutable std::mutex mutex_;
-    platform::Text texts_[kParts];
-    bool red_[kParts] = {};
+    platform::Text texts_[platform::kStatusBarParts];
+    bool red_[platform::kStatusBarParts] = {};
     platform::Text tip_;
 };
 

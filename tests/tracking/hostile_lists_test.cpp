@@ -115,9 +115,9 @@ TEST_F(HostileListsTest, APageCountOutsideZeroToTheBoundIsAListThatCouldNotBeRea
 
         EXPECT_EQ(static_cast<int>(ListRequests().size()), c.listRequests) << c.totalPage;
         EXPECT_EQ(harvestPending, !c.read) << c.totalPage;
-        EXPECT_EQ(statusBar_.PartText(1), c.read
-                                              ? texts::kHarvestCountPrefix + "0" + texts::kHarvestCountSuffix
-                                              : texts::kHarvestFailed)
+        EXPECT_EQ(
+            statusBar_.PartText(platform::kMessagePart),
+            c.read ? texts::kHarvestCountPrefix + "0" + texts::kHarvestCountSuffix : texts::kHarvestFailed)
             << c.totalPage;
         EXPECT_EQ(timer_.Interval(), kRefreshIntervalMs) << c.totalPage;
     }
@@ -133,19 +133,20 @@ TEST_F(HostileListsTest, AHarvestThatCannotReadTheListSaysSoAndTheNextTicksRunIt
     Server().Faults().Set("trade", failing);
 
     HarvestShippedOrders();
-    EXPECT_EQ(statusBar_.PartText(1), texts::kHarvestFailed);
+    EXPECT_EQ(statusBar_.PartText(platform::kMessagePart), texts::kHarvestFailed);
     EXPECT_EQ(Grid().RowCount(), 1);
     EXPECT_EQ(timer_.Interval(), kRefreshIntervalMs);
 
     OnRefreshTimer();  // still failing
-    EXPECT_EQ(statusBar_.PartText(1), texts::kHarvestFailed);
+    EXPECT_EQ(statusBar_.PartText(platform::kMessagePart), texts::kHarvestFailed);
     EXPECT_EQ(Grid().RowCount(), 1);
 
     Server().Faults().Clear();
     OnRefreshTimer();
     EXPECT_EQ(Column(0), (Rows{"1101", "1102", "1103"}));
     EXPECT_EQ(Column(2), (Rows{NumberOf("1101", 1), NumberOf("1102", 1), NumberOf("1103", 1)}));
-    EXPECT_EQ(statusBar_.PartText(1), texts::kHarvestCountPrefix + "3" + texts::kHarvestCountSuffix);
+    EXPECT_EQ(statusBar_.PartText(platform::kMessagePart),
+              texts::kHarvestCountPrefix + "3" + texts::kHarvestCountSuffix);
     EXPECT_EQ(timer_.Interval(), kRefreshIntervalMs);
 
     // Once it has succeeded, a tick no longer asks for the shipped orders.

@@ -72,8 +72,8 @@ protected:
         WaitForLookupsToSettle();
         return Reach();
     }
-    platform::Text Reach() const { return statusBar_.PartText(kMarketReachPart); }
-    bool ReachIsRed() const { return statusBar_.PartTextIsRed(kMarketReachPart); }
+    platform::Text Reach() const { return statusBar_.PartText(platform::kMarketReachPart); }
+    bool ReachIsRed() const { return statusBar_.PartTextIsRed(platform::kMarketReachPart); }
     // The texts a tick begun at `began` may show (the minute may turn
     // meanwhile).
     static bool ShowsFreshSince(const platform::Text& text, long long began)
@@ -112,7 +112,7 @@ TEST_P(MarketReachTest, ABadStartOfWorkSaysWhyInRedAndTheNextGoodTickClearsIt)
     }
     EXPECT_EQ(ReachIsRed(), MarketReachIsRed(c.expected));
     EXPECT_EQ(ExpiryBalloons(), c.expected == ReachState::SignedOut ? 1 : 0);
-    EXPECT_NE(statusBar_.PartToolTip(kMarketReachPart), "");
+    EXPECT_NE(statusBar_.PartToolTip(platform::kMarketReachPart), "");
 
     Server().Faults().Clear();
     const long long goodBegan = std::time(nullptr);

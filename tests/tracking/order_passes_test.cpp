@@ -43,7 +43,8 @@ TEST_F(OrderPassesTest, HarvestOf31OrdersRequestsFourPagesAndTracesEveryRow)
     EXPECT_EQ(Grid().RowCount(), 32);
     EXPECT_EQ(Grid().Cell(1, 0), "1000");
     EXPECT_EQ(Grid().Cell(31, 1), "b30");
-    EXPECT_EQ(statusBar_.PartText(1), texts::kHarvestCountPrefix + "31" + texts::kHarvestCountSuffix);
+    EXPECT_EQ(statusBar_.PartText(platform::kMessagePart),
+              texts::kHarvestCountPrefix + "31" + texts::kHarvestCountSuffix);
     EXPECT_EQ(timer_.Interval(), 600000);
 
     ASSERT_TRUE(WaitFor([&] { return Grid().Cell(31, 4) == texts::kShipped; }));

@@ -45,13 +45,13 @@ public:
     std::vector<std::shared_ptr<RecordingPane>> copies;
 };
 
-class StatusPart1 : public platform::StatusBar {
+class MessagePartOnlyStatusBar : public platform::StatusBar {
 public:
     void SetPartText(int part, const Text& text) override
     {
-        if (part == 1) text_ = text;
+        if (part == platform::kMessagePart) text_ = text;
     }
-    Text PartText(int part) const override { return part == 1 ? text_ : Text(); }
+    Text PartText(int part) const override { return part == platform::kMessagePart ? text_ : Text(); }
 
 private:
     Text text_;
@@ -92,7 +92,7 @@ protected:
 
     test_support::FakeDesktop* desktop_ = nullptr;
     test_support::FakeGrid grid_;
-    StatusPart1 status_;
+    MessagePartOnlyStatusBar status_;
     RecordingPane pane_;
     int savedLimit_ = 0;
 };
@@ -108,7 +108,8 @@ TEST_F(BuyerNotificationTest, AContinuationRowSendsItsOwnParcelUnderTheMainRowsO
     ASSERT_EQ(pane_.copies.size(), 1u);
     EXPECT_EQ(imBrowserPane, pane_.copies[0]);
     EXPECT_EQ(pane_.copies[0]->address, ImContactAddress(GbkFromUtf8("张三"), sellerNick));
-    EXPECT_EQ(status_.PartText(1), GbkFromUtf8("买家：张三 的快递信息已经复制，可粘贴并发送信息给买家。"));
+    EXPECT_EQ(status_.PartText(platform::kMessagePart),
+              GbkFromUtf8("买家：张三 的快递信息已经复制，可粘贴并发送信息给买家。"));
 }
 
 TEST_F(BuyerNotificationTest, EveryRunOpensTheAddressInANewCopyOfThePane)

@@ -45,15 +45,15 @@ TEST_F(CodeMaintenanceAccessTest, IsRefusedWithAStatusMessageBeforeSignIn)
 {
     sellerNick.clear();
     EXPECT_FALSE(CodeMaintenanceAllowed());
-    EXPECT_EQ(bar_.PartText(1), texts::kSignInToMaintainCodes);
+    EXPECT_EQ(bar_.PartText(platform::kMessagePart), texts::kSignInToMaintainCodes);
 }
 
 TEST_F(CodeMaintenanceAccessTest, IsGrantedSilentlyToASignedInSeller)
 {
     sellerNick = "seller";
-    bar_.SetPartText(1, "before");
+    bar_.SetPartText(platform::kMessagePart, "before");
     EXPECT_TRUE(CodeMaintenanceAllowed());
-    EXPECT_EQ(bar_.PartText(1), "before");
+    EXPECT_EQ(bar_.PartText(platform::kMessagePart), "before");
 }
 
 TEST_F(CodeMaintenanceAccessTest, IsRefusedWithoutAStatusBarToo)

@@ -161,7 +161,7 @@ protected:
         sellerNick.clear();
     }
 
-    Text Status() const { return status_.PartText(1); }
+    Text Status() const { return status_.PartText(platform::kMessagePart); }
 
     FakePane pane_;
     test_support::FakeGrid grid_;

@@ -1,4 +1,3 @@
-#include "common/status_dictionary.h"
 #include "dictionary/ui/code_maintenance_window.h"
 
 #include <QApplication>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "common/program_values.h"
+#include "common/status_dictionary.h"
 #include "common/status_message.h"
 #include "common/status_words.h"
 #include "common/texts.h"
@@ -277,7 +277,8 @@ namespace {
 // message that stood before, unless another message has come meanwhile.
 class DiscoveryUnderWay {
 public:
-    DiscoveryUnderWay() : messageBefore_(状态条1 != nullptr ? 状态条1->PartText(1) : platform::Text())
+    DiscoveryUnderWay()
+        : messageBefore_(状态条1 != nullptr ? 状态条1->PartText(platform::kMessagePart) : platform::Text())
     {
         ShowStatusMessage(texts::kDiscoveryRunning);
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -285,7 +286,7 @@ public:
     ~DiscoveryUnderWay()
     {
         QApplication::restoreOverrideCursor();
-        if (状态条1 != nullptr && 状态条1->PartText(1) == texts::kDiscoveryRunning)
+        if (状态条1 != nullptr && 状态条1->PartText(platform::kMessagePart) == texts::kDiscoveryRunning)
             ShowStatusMessage(messageBefore_);
     }
     DiscoveryUnderWay(const DiscoveryUnderWay&) = delete;

@@ -11,8 +11,8 @@ namespace platform::qt {
 
 namespace {
 // Part 1's width is what parts 0 and 2 leave: 800 in a bar of 1200.
-constexpr int kPartWidths[QtStatusBar::kPartCount] = {60, 800, 330};
-constexpr int kStretchingPart = 1;
+constexpr int kPartWidths[kStatusBarParts] = {60, 800, 330};
+constexpr int kStretchingPart = kMessagePart;
 // Beside the last part, as in a bar of 1200 with part 1 at 800.
 constexpr int kRightMargin = 4;
 const QColor kBackground(128, 128, 255);
@@ -31,7 +31,8 @@ QString LastPartStyle(bool red)
 }
 }  // namespace
 
-QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount), red_(kPartCount, false)
+QtStatusBar::QtStatusBar(QWidget* parent)
+    : QWidget(parent), texts_(kStatusBarParts), red_(kStatusBarParts, false)
 {
     setFixedHeight(kHeight);
     setAutoFillBackground(true);
@@ -43,7 +44,7 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount),
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, kRightMargin, 0);
     layout->setSpacing(2);
-    for (int part = 0; part < kLastPart; ++part) {
+    for (int part = 0; part < kMarketReachPart; ++part) {
         auto* label = new QLabel(this);
         if (part == kStretchingPart) {
             // However long its text, the part takes the width it is given.
@@ -60,7 +61,7 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount),
     }
     lastPart_ = new QPushButton(this);
     lastPart_->setFlat(true);
-    lastPart_->setFixedSize(kPartWidths[kLastPart], kHeight);
+    lastPart_->setFixedSize(kPartWidths[kMarketReachPart], kHeight);
     lastPart_->setStyleSheet(LastPartStyle(false));
     lastPart_->setAutoDefault(false);
     connect(lastPart_, &QPushButton::clicked, this, [this] {
@@ -72,7 +73,7 @@ QtStatusBar::QtStatusBar(QWidget* parent) : QWidget(parent), texts_(kPartCount),
 
 void QtStatusBar::SetPartText(int part, const Text& text)
 {
-    if (part < 0 || part >= kPartCount) return;
+    if (part < 0 || part >= kStatusBarParts) return;
     {
         std::lock_guard<std::mutex> guard(textsMutex_);
         texts_[part] = text;
@@ -89,14 +90,14 @@ void QtStatusBar::SetPartText(int part, const Text& text)
 
 Text QtStatusBar::PartText(int part) const
 {
-    if (part < 0 || part >= kPartCount) return {};
+    if (part < 0 || part >= kStatusBarParts) return {};
     std::lock_guard<std::mutex> guard(textsMutex_);
     return texts_[part];
 }
 
 void QtStatusBar::SetPartTextRed(int part, bool red)
 {
-    if (part < 0 || part >= kPartCount) return;
+    if (part < 0 || part >= kStatusBarParts) return;
     {
         std::lock_guard<std::mutex> guard(textsMutex_);
         red_[part] = red;
@@ -115,37 +116,38 @@ void QtStatusBar::SetPartTextRed(int part, bool red)
 
 void QtStatusBar::SetPartToolTip(int part, const Text& tip)
 {
-    if (part != kLastPart) return;
+    if (part != kMarketReachPart) return;
     {
         std::lock_guard<std::mutex> guard(textsMutex_);
         lastPartTip_ = tip;
     }
-    RunOnThreadOf(lastPart_, [this] { lastPart_->setToolTip(QStringFromGbk(PartToolTip(kLastPart))); });
+    RunOnThreadOf(lastPart_,
+                  [this] { lastPart_->setToolTip(QStringFromGbk(PartToolTip(kMarketReachPart))); });
 }
 
 Text QtStatusBar::PartToolTip(int part) const
 {
-    if (part != kLastPart) return Text();
+    if (part != kMarketReachPart) return Text();
     std::lock_guard<std::mutex> guard(textsMutex_);
     return lastPartTip_;
 }
 
 bool QtStatusBar::PartTextIsRed(int part) const
 {
-    if (part < 0 || part >= kPartCount) return false;
+    if (part < 0 || part >= kStatusBarParts) return false;
     std::lock_guard<std::mutex> guard(textsMutex_);
     return red_[part];
 }
 
 QLabel* QtStatusBar::PartLabel(int part) const
 {
-    if (part < 0 || part >= kPartCount) return nullptr;
+    if (part < 0 || part >= kStatusBarParts) return nullptr;
     return qobject_cast<QLabel*>(parts_[part]);
 }
 
 QWidget* QtStatusBar::PartWidget(int part) const
 {
-    if (part < 0 || part >= kPartCount) return nullptr;
+    if (part < 0 || part >= kStatusBarParts) return nullptr;
     return parts_[part];
 }
 

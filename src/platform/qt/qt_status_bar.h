@@ -1,12 +1,14 @@
 #pragma once
-// A status bar of three parts side by side: part 0 (60 px) names what part 1
-// reports, part 1 carries the program's messages, and part 2 (330 px), at
-// the right end, tells whether the grid is current. Part 1 takes the width
-// the other two leave (800 px in a bar 1200 px wide), whatever its text. Parts 0 and 1 are labels; part 2 is a flat push button (Tab
-// reaches it, Space presses it, assistive technology reads it as a button)
-// whose press runs OnLastPartPressed. Texts, colours and the tooltip may be
-// written from any thread; the widgets are updated on the user-interface
-// thread.
+// A status bar of three parts side by side (named in platform/controls.h):
+// the caption part (60 px) names what the message part reports, the message
+// part carries the program's messages, and the market reach part (330 px),
+// at the right end, tells whether the grid is current. The message part
+// takes the width the other two leave (800 px in a bar 1200 px wide),
+// whatever its text. The caption and message parts are labels; the market
+// reach part, the last, is a flat push button (Tab reaches it, Space presses
+// it, assistive technology reads it as a button) whose press runs
+// OnLastPartPressed. Texts, colours and the tooltip may be written from any
+// thread; the widgets are updated on the user-interface thread.
 #include <QWidget>
 
 #include <mutex>
@@ -32,10 +34,9 @@ public:
     void SetPartToolTip(int part, const Text& tip) override;
     Text PartToolTip(int part) const override;
 
-    static constexpr int kPartCount = 3;
     static constexpr int kHeight = 20;
-    static constexpr int kLastPart = kPartCount - 1;
-    // The label of part 0 or 1; null for the last part, which is a button.
+    // The label of the caption or message part; null for the last part, which
+    // is a button.
     QLabel* PartLabel(int part) const;
     // The widget of any part.
     QWidget* PartWidget(int part) const;

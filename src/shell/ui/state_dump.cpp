@@ -111,16 +111,16 @@ QByteArray StateOf(const MainWindow& window)
     state["geometry"] =
         QJsonObject{{"x", place.x()}, {"y", place.y()}, {"width", place.width()}, {"height", place.height()}};
     state["label1"] = window.标签1()->text();
-    state["status0"] = QStringFromGbk(window.状态条1()->PartText(0));
-    state["status1"] = QStringFromGbk(window.状态条1()->PartText(1));
-    state["status2"] = QStringFromGbk(window.状态条1()->PartText(2));
-    state["status2Red"] = window.状态条1()->PartTextIsRed(2);
+    state["status0"] = QStringFromGbk(window.状态条1()->PartText(platform::kCaptionPart));
+    state["status1"] = QStringFromGbk(window.状态条1()->PartText(platform::kMessagePart));
+    state["status2"] = QStringFromGbk(window.状态条1()->PartText(platform::kMarketReachPart));
+    state["status2Red"] = window.状态条1()->PartTextIsRed(platform::kMarketReachPart);
     state["trayTip"] = QStringFromGbk(window.托盘图标1()->Tip());
     state["balloonCount"] = window.托盘图标1()->BalloonCount();
     if (const auto balloon = window.托盘图标1()->LastBalloon())
-        state["lastBalloon"] = QJsonObject{{"title", QStringFromGbk(balloon->title)},
-                                           {"text", QStringFromGbk(balloon->text)}};
-    state["status2Tip"] = QStringFromGbk(window.状态条1()->PartToolTip(2));
+        state["lastBalloon"] =
+            QJsonObject{{"title", QStringFromGbk(balloon->title)}, {"text", QStringFromGbk(balloon->text)}};
+    state["status2Tip"] = QStringFromGbk(window.状态条1()->PartToolTip(platform::kMarketReachPart));
     state["windowIconBytes"] = static_cast<qint64>(window.IconBytes().size());
     state["avatarShown"] = !window.图片框1()->pixmap().isNull();
     state["sellerNick"] = QStringFromGbk(sellerNick);
