@@ -5,18 +5,15 @@
 #include "platform/messages.h"
 #include "tracking/logistics_number_fetch.h"
 #include "tracking/lookup_settings.h"
+#include "tracking/patient_number_fetch.h"
 #include "tracking/trace_queue.h"
 
 platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber)
 {
-    platform::Text numbers = FetchLogisticsNumbers(orderNumber);
-    platform::ProcessPendingMessages();
-    for (int attempt = 0; numbers.empty() && attempt < logisticsRetryCount; ++attempt) {
-        platform::WaitWhileProcessing(logisticsRetryWaitMs);
-        numbers = FetchLogisticsNumbers(orderNumber);
-        platform::ProcessPendingMessages();
-    }
-    return numbers;
+    // What the asks showed of the marketplace is not wanted here: the list
+    // passes judge the tick (tick_report.h).
+    ReplyVerdict verdict = ReplyVerdict::Unreachable;
+    return AskLogisticsNumbersPatiently(orderNumber, {logisticsRetryCount, logisticsRetryWaitMs}, verdict);
 }
 
 int WriteOrderNumbers(int row, const platform::Text& numbers)
