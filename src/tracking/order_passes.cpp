@@ -71,24 +71,14 @@ std::vector<Order> OrdersOfPage(FormBody body, int page, bool& pageFailed, Marke
 
 // Inserts a newly shipped order at the top: main row 1 with the first
 // number, each further number on a continuation row inserted right below it.
+// No lookup is started here.
 void InsertShippedOrderAtTop(const Order& order, const platform::Text& numbers)
 {
     platform::GridStore& grid = *高级表格1;
     grid.InsertRowBefore(1);
     grid.SetCell(1, 0, order.number);
     grid.SetCell(1, 1, order.buyer);
-    int k = 0;
-    for (const auto& number : platform::Split(numbers, ";")) {
-        if (++k == 1) {
-            grid.SetCell(1, 2, number);
-        } else {
-            grid.InsertRowBefore(2);
-            grid.SetCell(2, 0, texts::kSameOrderMarker);
-            grid.SetCell(2, 1, texts::kSameBuyerMarker);
-            grid.SetCell(2, 2, number);
-        }
-        platform::ProcessPendingMessages();
-    }
+    WriteOrderNumbers(1, numbers, ContinuationOrder::Reversed, RowLookups::LeaveToTick);
 }
 
 void RememberAwaitingOrder(platform::SqliteTable& table, const Order& order)
@@ -184,7 +174,7 @@ void ExpandRowsFrom(int firstRow)
             grid.DeleteRow(r);
             continue;
         }
-        r = WriteOrderNumbers(r, numbers) + 1;
+        r = WriteOrderNumbers(r, numbers, ContinuationOrder::PageOrder, RowLookups::StartAtOnce) + 1;
     }
 }
 

@@ -16,25 +16,30 @@ platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber)
     return AskLogisticsNumbersPatiently(orderNumber, {logisticsRetryCount, logisticsRetryWaitMs}, verdict);
 }
 
-int WriteOrderNumbers(int row, const platform::Text& numbers)
+int WriteOrderNumbers(int row, const platform::Text& numbers, ContinuationOrder order, RowLookups lookups)
 {
     platform::GridStore& grid = *高级表格1;
+    const int orderRow = row;
+    int continuationRows = 0;
     int k = 0;
     for (const auto& number : platform::Split(numbers, ";")) {
         if (++k == 1) {
             grid.SetCell(row, 2, number);
         } else {
-            row = row + 1;
+            row = order == ContinuationOrder::PageOrder ? row + 1 : orderRow + 1;
+            ++continuationRows;
             grid.InsertRowBefore(row);
             grid.SetCell(row, 0, texts::kSameOrderMarker);
             grid.SetCell(row, 1, texts::kSameBuyerMarker);
             grid.SetCell(row, 2, number);
         }
         platform::ProcessPendingMessages();
-        StartTraceThread(row);
-        platform::ProcessPendingMessages();
+        if (lookups == RowLookups::StartAtOnce) {
+            StartTraceThread(row);
+            platform::ProcessPendingMessages();
+        }
     }
-    return row;
+    return orderRow + continuationRows;
 }
 
 namespace {
@@ -73,7 +78,7 @@ void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds)
         if (numbers == texts::kOrderClosed) {
             grid.DeleteRow(row);
         } else {
-            WriteOrderNumbers(row, numbers);
+            WriteOrderNumbers(row, numbers, ContinuationOrder::PageOrder, RowLookups::StartAtOnce);
         }
     }
 }

@@ -14,11 +14,25 @@
 // messages handled after every call.
 platform::Text FetchLogisticsNumbersPatiently(const platform::Text& orderNumber);
 
+// Where an order's further numbers go when they are written into rows.
+enum class ContinuationOrder {
+    // Each continuation row below the one written before it: the rows read
+    // in the page's order (the harvest's expansion, the refresh tick).
+    PageOrder,
+    // Each continuation row right below the order row, pushing the ones
+    // written before it down: the rows read in reverse page order (the
+    // watch's newly shipped order).
+    Reversed,
+};
+// Whether each row gets its trace lookup as soon as its number is written.
+enum class RowLookups { StartAtOnce, LeaveToTick };
+
 // Writes `numbers` (joined by ";", not the closed-order answer) into order
-// row `row`: the first into column 2, every further one on a continuation row
-// inserted below; a lookup is started for each row as soon as its number is
-// written. Returns the index of the order's last row.
-int WriteOrderNumbers(int row, const platform::Text& numbers);
+// row `row`: the first into column 2, every further one on a continuation
+// row inserted as `order` says. Pending messages are handled after each row
+// is written; with RowLookups::StartAtOnce the row's lookup is then started
+// and messages handled once more. Returns the index of the order's last row.
+int WriteOrderNumbers(int row, const platform::Text& numbers, ContinuationOrder order, RowLookups lookups);
 
 // Asks once more, one request each, for the numbers of order rows whose
 // column 2 stayed empty, named by identity; a row that gets numbers is filled
