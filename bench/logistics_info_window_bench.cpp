@@ -132,7 +132,7 @@ public:
             auto* detail = qobject_cast<LogisticsInfoWindow*>(activeModalWidget());
             if (detail != nullptr && receiver == detail->windowHandle()) {
                 drawn_ = Clock::now();
-                QTimer::singleShot(0, detail, &QDialog::reject);
+                detail->reject();
             }
         }
         return handled;

@@ -1,7 +1,8 @@
 // The logistics detail window "物流信息" opened, as the context menu opens it,
-// on trace replies of about a megabyte made to hurt: the window opens and
-// closes again, and what it shows is the text the routine built, bounded,
-// with its closing sentence.
+// on trace replies of about a megabyte made to hurt: the window opens on the
+// beginning of its text, wrapped and without scroll bars, fills its box with
+// the whole text the routine built (bounded, with its closing sentence) and
+// closes again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,12 +11,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "../support/loopback_http_server.h"
+#include "../support/loopback_trace_server.h"
 #include "actions/ui/logistics_info_window.h"
 #include "common/program_values.h"
 #include "main_window_sandbox.h"
@@ -28,9 +33,6 @@ namespace {
 
 using platform::GbkFromUtf8;
 using platform::Text;
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
 
 constexpr size_t kMegabyte = 1024 * 1024;
 
@@ -84,9 +86,7 @@ protected:
         高级表格1->SetVisible(true);
         高级表格1->SetCurrentCell(row, 0);
         ASSERT_GT(server_.Port(), 0);
-        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
-               1);
-        ReloadMarketplaceSetting();
+        server_.ServeAsMarketplace();
     }
 
     void TearDown() override
@@ -95,55 +95,59 @@ protected:
         sandbox_.Leave();
     }
 
-    void SetReply(const std::string& bytes)
+    // Runs "查看快递信息" on `reply` (modal; returns once the window is
+    // closed): `firstScreen` sees the window as soon as it is shown, `whole`
+    // once its box holds the whole text; then 关闭 is clicked.
+    void RunShowLogisticsInfo(const std::string& reply,
+                              const std::function<void(LogisticsInfoWindow&)>& firstScreen,
+                              const std::function<void(LogisticsInfoWindow&)>& whole, bool* opened)
     {
-        std::lock_guard<std::mutex> hold(replyMutex_);
-        reply_ = bytes;
+        server_.SetReply(reply);
+        *opened = false;
+        bool closing = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<LogisticsInfoWindow*>(QApplication::activeModalWidget());
+            if (window == nullptr || !window->isVisible() || closing) return;
+            if (!*opened) {
+                *opened = true;
+                firstScreen(*window);
+            }
+            if (!window->BoxHoldsWholeText()) return;
+            closing = true;
+            whole(*window);
+            QTest::mouseClick(window->按钮2(), Qt::LeftButton);
+        });
+        driver.start(0);
+        ShowLogisticsInfo();
+        driver.stop();
     }
 
     gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
-    std::mutex replyMutex_;
-    std::string reply_;
-    LoopbackHttpServer server_{[this](const HttpRequestRecord& request) {
-        HttpReply reply;
-        if (request.target.rfind("/call/query_trace.do", 0) != 0) {
-            reply.status = 404;
-            return reply;
-        }
-        std::lock_guard<std::mutex> hold(replyMutex_);
-        reply.headers = {{"Content-Type", "text/javascript; charset=GBK"}};
-        reply.body = reply_;
-        return reply;
-    }};
+    testing_support::LoopbackTraceServer server_;
 };
 
-TEST_F(LogisticsInfoWindowOnHostileReply, OpensShowsItsBoundedTextAndClosesAgain)
+TEST_F(LogisticsInfoWindowOnHostileReply, OpensFillsItsBoxWithItsWholeBoundedTextAndClosesAgain)
 {
     for (const HostileReply& c : HostileReplies()) {
         SCOPED_TRACE(c.what);
         ASSERT_GE(c.reply.size(), kMegabyte);
-        SetReply(c.reply);
-        const size_t asked = server_.RequestsTo("/call/query_trace.do").size();
+        const size_t asked = server_.TraceRequests().size();
         bool opened = false;
         Text built;
         QString shown;
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<LogisticsInfoWindow*>(QApplication::activeModalWidget());
-            if (window == nullptr || !window->isVisible() || opened) return;
-            opened = true;
-            built = window->TraceText();
-            shown = window->编辑框1()->toPlainText();
-            QTest::mouseClick(window->按钮2(), Qt::LeftButton);
-        });
-        driver.start(10);
 
-        ShowLogisticsInfo();  // "查看快递信息": returns when the window is closed
-        driver.stop();
+        RunShowLogisticsInfo(
+            c.reply, [](LogisticsInfoWindow&) {},
+            [&](LogisticsInfoWindow& window) {
+                built = window.TraceText();
+                shown = window.编辑框1()->toPlainText();
+            },
+            &opened);
 
         ASSERT_TRUE(opened);
-        EXPECT_EQ(server_.RequestsTo("/call/query_trace.do").size(), asked + 1);
+        EXPECT_EQ(server_.TraceRequests().size(), asked + 1);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         // A few megabytes at most, whatever the reply multiplies into.
         EXPECT_LT(built.size(), 16 * kMegabyte);
@@ -154,6 +158,62 @@ TEST_F(LogisticsInfoWindowOnHostileReply, OpensShowsItsBoundedTextAndClosesAgain
         expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         EXPECT_TRUE(shown == expected) << "the box does not show the text built (" << shown.size()
                                        << " characters shown, " << expected.size() << " built)";
+    }
+}
+
+TEST_F(LogisticsInfoWindowOnHostileReply, FirstScreenShowsTheTextsBeginningWrappedWithoutScrollBars)
+{
+    for (const HostileReply& c : HostileReplies()) {
+        SCOPED_TRACE(c.what);
+        bool opened = false;
+        QString expected;
+        QString onScreen;
+        bool scrollBarShown = true;
+        bool anyLineWiderThanTheBox = true;
+        int rowsOnScreen = 0;
+
+        RunShowLogisticsInfo(
+            c.reply,
+            [&](LogisticsInfoWindow& window) {
+                QPlainTextEdit* box = window.编辑框1();
+                expected = platform::qt::QStringFromGbk(window.TraceText());
+                expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                scrollBarShown =
+                    box->verticalScrollBar()->isVisible() || box->horizontalScrollBar()->isVisible();
+                // What the first screen shows: from the top left corner of
+                // the box to its bottom right one.
+                const QRect inside = box->viewport()->rect();
+                const int first = box->cursorForPosition(inside.topLeft()).position();
+                const int last = box->cursorForPosition(inside.bottomRight()).position();
+                onScreen = box->toPlainText().mid(first, last - first);
+                if (first != 0) onScreen.prepend(QStringLiteral("(not from the beginning)"));
+                anyLineWiderThanTheBox = false;
+                const QTextBlock lastShown = box->document()->findBlock(last);
+                for (QTextBlock block = box->document()->findBlock(first); block.isValid();
+                     block = block.next()) {
+                    const QTextLayout* layout = block.layout();
+                    for (int i = 0; i < layout->lineCount(); ++i) {
+                        if (layout->lineAt(i).naturalTextWidth() > inside.width())
+                            anyLineWiderThanTheBox = true;
+                        ++rowsOnScreen;
+                    }
+                    if (block == lastShown) break;
+                }
+            },
+            [](LogisticsInfoWindow&) {}, &opened);
+
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(scrollBarShown);
+        EXPECT_FALSE(anyLineWiderThanTheBox);
+        if (expected.size() > 4096) {
+            // A long text fills the box: more rows than its lines of text.
+            EXPECT_GT(rowsOnScreen, 20);
+            EXPECT_GT(onScreen.size(), 20);
+        } else {
+            EXPECT_EQ(onScreen.toStdString(), expected.toStdString());
+        }
+        EXPECT_TRUE(expected.startsWith(onScreen))
+            << "the first screen shows: " << onScreen.left(200).toStdString();
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "actions/actions_texts.h"
 #include "actions/logistics_info.h"
@@ -14,6 +19,57 @@ namespace {
 using platform::qt::QStringFromGbk;
 
 const QPoint kWindowPlace(50, 50);
+
+// A text of up to this many characters goes into the box in one piece;
+// longer ones begin with this many, far more than a screen shows.
+constexpr qsizetype kFirstPiece = 4 * 1024;
+// The pieces that follow: whole lines of about this many characters in all,
+// so that each takes the event loop only a moment.
+constexpr qsizetype kNextPiece = 256 * 1024;
+
+// Where a piece of `text` that starts at `from` ends: after the last line
+// end within `about` characters, or after the first line end beyond them
+// when a single line is longer; the text's end at the latest.
+qsizetype PieceEnd(const QString& text, qsizetype from, qsizetype about)
+{
+    if (text.size() - from <= about) return text.size();
+    const qsizetype lastLineEnd = text.lastIndexOf(QLatin1Char('\n'), from + about - 1);
+    if (lastLineEnd >= from) return lastLineEnd + 1;
+    const qsizetype nextLineEnd = text.indexOf(QLatin1Char('\n'), from + about);
+    return nextLineEnd >= 0 ? nextLineEnd + 1 : text.size();
+}
+
+// A line at least this long is no sentence but a reply's run of bytes.
+// Qt's wrap at word boundaries takes time that grows with the square of a
+// run without a word boundary (minutes for a megabyte), so a box holding
+// such a line wraps anywhere instead: the same text, laid out in time
+// proportional to its length.
+constexpr qsizetype kLongLine = 4 * 1024;
+
+// The longest line in text[from, to), where the line at `from` already ran
+// `runBefore` characters before it; `runAfter` receives the length of the
+// line still open at `to`.
+qsizetype LongestLine(const QString& text, qsizetype from, qsizetype to, qsizetype runBefore,
+                      qsizetype& runAfter)
+{
+    qsizetype longest = 0;
+    qsizetype lineStart = from - runBefore;
+    for (qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), from); lineEnd >= 0 && lineEnd < to;
+         lineEnd = text.indexOf(QLatin1Char('\n'), lineEnd + 1)) {
+        longest = std::max(longest, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+    }
+    runAfter = to - lineStart;
+    return std::max(longest, runAfter);
+}
+
+// The first piece: the first kFirstPiece characters, not splitting a
+// surrogate pair.
+qsizetype FirstPieceEnd(const QString& text)
+{
+    if (text.size() <= kFirstPiece) return text.size();
+    return text.at(kFirstPiece - 1).isHighSurrogate() ? kFirstPiece + 1 : kFirstPiece;
+}
 
 }  // namespace
 
@@ -29,6 +85,7 @@ LogisticsInfoWindow::LogisticsInfoWindow(QWidget* owner) : QDialog(owner)
     编辑框1_->setObjectName(QStringLiteral("编辑框1"));
     编辑框1_->setGeometry(8, 8, 592, 600);
     编辑框1_->setReadOnly(true);
+    编辑框1_->setUndoRedoEnabled(false);
     编辑框1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     编辑框1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     编辑框1_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -63,10 +120,36 @@ LogisticsInfoWindow::~LogisticsInfoWindow()
 void LogisticsInfoWindow::OnLogisticsInfoCreated()
 {
     traceText_ = LogisticsInfoOfCurrentRow();
-    QString shown = QStringFromGbk(traceText_);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    编辑框1_->setPlainText(shown);
-    编辑框1_->moveCursor(QTextCursor::End);
+    shownText_ = QStringFromGbk(traceText_);
+    shownText_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The box opens on the text's beginning; the caret stays there while the
+    // rest is appended behind it.
+    const qsizetype firstEnd = FirstPieceEnd(shownText_);
+    WrapAnywhereForLongLines(0, firstEnd);
+    编辑框1_->setPlainText(shownText_.left(firstEnd));
+    shownUpTo_ = firstEnd;
+    // The rest follows once the first screen has been drawn (eventFilter).
+    if (!BoxHoldsWholeText()) 编辑框1_->viewport()->installEventFilter(this);
+}
+
+bool LogisticsInfoWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == 编辑框1_->viewport() && event->type() == QEvent::Paint) {
+        编辑框1_->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &LogisticsInfoWindow::AppendNextPiece);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LogisticsInfoWindow::AppendNextPiece()
+{
+    const qsizetype end = PieceEnd(shownText_, shownUpTo_, kNextPiece);
+    WrapAnywhereForLongLines(shownUpTo_, end);
+    QTextCursor atTheEnd(编辑框1_->document());
+    atTheEnd.movePosition(QTextCursor::End);
+    atTheEnd.insertText(shownText_.mid(shownUpTo_, end - shownUpTo_));
+    shownUpTo_ = end;
+    if (!BoxHoldsWholeText()) QTimer::singleShot(0, this, &LogisticsInfoWindow::AppendNextPiece);
 }
 
 void ShowLogisticsInfo()
@@ -74,4 +157,11 @@ void ShowLogisticsInfo()
     if (高级表格1 == nullptr || 高级表格1->CurrentRow() <= -1) return;
     LogisticsInfoWindow window(platform::qt::DialogOwner());
     window.exec();
+}
+
+void LogisticsInfoWindow::WrapAnywhereForLongLines(qsizetype from, qsizetype to)
+{
+    if (LongestLine(shownText_, from, to, openLineLength_, openLineLength_) >= kLongLine &&
+        编辑框1_->wordWrapMode() != QTextOption::WrapAnywhere)
+        编辑框1_->setWordWrapMode(QTextOption::WrapAnywhere);
 }

@@ -4,7 +4,18 @@
 // 按钮2 "关闭". It fills itself when it is made (the trace is requested
 // then) and shows the welcome greeting in the main window's status bar
 // however it is closed.
+//
+// A trace reply can make the text many megabytes long. The box gets the
+// text's beginning at once, so that the first screen is drawn without
+// waiting for the rest; once it is drawn, the rest follows in pieces from the
+// event loop, whole lines at a time, so that the window (and the program) keeps answering while
+// the box fills. TraceText() and the copy always hold the whole text. A
+// text with lines of thousands of characters is wrapped anywhere rather than
+// at word boundaries.
+//
+// Threading: user-interface thread only.
 #include <QDialog>
+#include <QString>
 
 #include "platform/text.h"
 
@@ -27,14 +38,29 @@ public:
     // The text as built, with CR LF line ends (the box shows it with its own
     // line ends).
     const platform::Text& TraceText() const { return traceText_; }
+    // True once the box holds the whole text (from the start for a text of
+    // a screen or so).
+    bool BoxHoldsWholeText() const { return shownUpTo_ == shownText_.size(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnLogisticsInfoCreated();
+    // Appends the next piece of the text to the box and comes back for the
+    // one after it from the event loop.
+    void AppendNextPiece();
+    // Before text[from, to) goes into the box: a line of that text of some
+    // thousands of characters makes the box wrap anywhere (see the .cpp).
+    void WrapAnywhereForLongLines(qsizetype from, qsizetype to);
 
     QPlainTextEdit* 编辑框1_ = nullptr;
     QPushButton* 按钮1_ = nullptr;
     QPushButton* 按钮2_ = nullptr;
     platform::Text traceText_;
+    QString shownText_;             // the text as the box shows it, "\n" line ends
+    qsizetype shownUpTo_ = 0;       // characters of shownText_ in the box so far
+    qsizetype openLineLength_ = 0;  // length of the line the box ends in
 };
 
 // "查看快递信息": opens the window for the current row, modal and owned by the
