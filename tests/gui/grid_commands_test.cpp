@@ -30,11 +30,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "../support/loopback_http_server.h"
+#include "../support/loopback_trace_server.h"
 #include "actions/actions_texts.h"
 #include "actions/buyer_notification.h"
 #include "actions/ui/logistics_info_window.h"
@@ -56,9 +55,7 @@ namespace {
 
 using platform::GbkFromUtf8;
 using platform::Text;
-using testing_support::HttpReply;
 using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
 
 QString U(const char* utf8)
 {
@@ -781,22 +778,13 @@ protected:
         GridCommandsOnMainWindow::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_GT(server_.Port(), 0);
-        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
-               1);
-        ReloadMarketplaceSetting();
+        server_.ServeAsMarketplace();
         SetReply(kTraceReply);
     }
 
-    void SetReply(const std::string& utf8)
-    {
-        std::lock_guard<std::mutex> hold(replyMutex_);
-        reply_ = GbkFromUtf8(utf8);
-    }
+    void SetReply(const std::string& utf8) { server_.SetReply(GbkFromUtf8(utf8)); }
 
-    std::vector<HttpRequestRecord> TraceRequests() const
-    {
-        return server_.RequestsTo("/call/query_trace.do");
-    }
+    std::vector<HttpRequestRecord> TraceRequests() const { return server_.TraceRequests(); }
 
     // Runs the context menu's "查看快递信息" (modal; returns once the window
     // is closed) and hands the window to `act` once it is shown.
@@ -817,19 +805,7 @@ protected:
         driver.stop();
     }
 
-    std::mutex replyMutex_;
-    std::string reply_;
-    LoopbackHttpServer server_{[this](const HttpRequestRecord& request) {
-        HttpReply reply;
-        if (request.target.rfind("/call/query_trace.do", 0) != 0) {
-            reply.status = 404;
-            return reply;
-        }
-        std::lock_guard<std::mutex> hold(replyMutex_);
-        reply.headers = {{"Content-Type", "text/javascript; charset=GBK"}};
-        reply.body = reply_;
-        return reply;
-    }};
+    testing_support::LoopbackTraceServer server_;
 };
 
 TEST_F(LogisticsInfoWindowOnMainWindow, ShowsTheWholeTraceOfTheCurrentRowsLogisticsNumber)
