@@ -1,7 +1,9 @@
 #pragma once
-// Every message of the program goes to part 1 of the status bar 状态条1
-// (part 0 names what part 1 reports).
+// Every message of the program goes to the message part of the status bar
+// 状态条1 (platform::kMessagePart, part 1; the caption part 0 names what it
+// reports).
 #include "platform/text.h"
 
-// Shows `message` in part 1 of 状态条1; without the status bar, nothing.
+// Shows `message` in the message part of 状态条1; without the status bar,
+// nothing.
 void ShowStatusMessage(const platform::Text& message);
