@@ -207,27 +207,40 @@ int DemoMarket::CountRequests(const std::string& label, const std::string& path)
 bool ProgramCopy::Start(const std::string& marketBase, const fs::path& programDir, const TempFolder& folder,
                         const std::string& name)
 {
-    const fs::path home = folder / (name + "-home");
-    const fs::path runtime = home / "runtime";
+    fs::create_directories(programDir);
+    return Launch(DORVAN_BINARY, marketBase, programDir.string(), folder, name);
+}
+
+bool ProgramCopy::StartInItsOwnFolder(const std::string& marketBase, const fs::path& executable,
+                                      const TempFolder& folder, const std::string& name)
+{
+    return Launch(executable, marketBase, "", folder, name);
+}
+
+bool ProgramCopy::Launch(const fs::path& executable, const std::string& marketBase,
+                         const std::string& programDirSetting, const TempFolder& folder,
+                         const std::string& name)
+{
+    home_ = folder / (name + "-home");
+    const fs::path runtime = home_ / "runtime";
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    fs::create_directories(programDir);
     dumpFile_ = folder / (name + "-state.json");
     logFile_ = folder / (name + ".log");
     const std::map<std::string, std::string> environment = {
         {"DORVAN_MARKETPLACE", marketBase},
-        {"DORVAN_PROGRAM_DIR", programDir.string()},
+        {"DORVAN_PROGRAM_DIR", programDirSetting},
         {"DORVAN_STATE_DUMP", dumpFile_.string()},
-        {"DORVAN_COOKIE_FILE", (home / "cookies.txt").string()},
-        {"HOME", home.string()},
-        {"XDG_CONFIG_HOME", (home / ".config").string()},
-        {"XDG_DATA_HOME", (home / ".local/share").string()},
-        {"XDG_CACHE_HOME", (home / ".cache").string()},
+        {"DORVAN_COOKIE_FILE", (home_ / "cookies.txt").string()},
+        {"HOME", home_.string()},
+        {"XDG_CONFIG_HOME", (home_ / ".config").string()},
+        {"XDG_DATA_HOME", (home_ / ".local/share").string()},
+        {"XDG_CACHE_HOME", (home_ / ".cache").string()},
         {"XDG_RUNTIME_DIR", runtime.string()},
         {"QT_QPA_PLATFORM", "xcb"},
         {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"},
     };
-    return process_.Start(DORVAN_BINARY, {}, environment, logFile_);
+    return process_.Start(executable.string(), {}, environment, logFile_);
 }
 
 QJsonObject ProgramCopy::State() const

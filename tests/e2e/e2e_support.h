@@ -109,6 +109,13 @@ class ProgramCopy {
 public:
     bool Start(const std::string& marketBase, const std::filesystem::path& programDir,
                const TempFolder& folder, const std::string& name);
+    // Starts `executable`, a copy of the program's executable in a folder
+    // of its own, with DORVAN_PROGRAM_DIR empty: the copy keeps its files
+    // beside itself, as a copy unpacked into a folder the user can write.
+    bool StartInItsOwnFolder(const std::string& marketBase, const std::filesystem::path& executable,
+                             const TempFolder& folder, const std::string& name);
+    // The copy's home folder; empty before the start.
+    const std::filesystem::path& Home() const { return home_; }
     // The state the program wrote last; empty before the first one.
     QJsonObject State() const;
     // Waits until the state satisfies `condition`; `last` gets the last state read.
@@ -121,7 +128,11 @@ public:
     std::string Log() const;
 
 private:
+    bool Launch(const std::filesystem::path& executable, const std::string& marketBase,
+                const std::string& programDirSetting, const TempFolder& folder, const std::string& name);
+
     ChildProcess process_;
+    std::filesystem::path home_;
     std::filesystem::path dumpFile_;
     std::filesystem::path logFile_;
 };

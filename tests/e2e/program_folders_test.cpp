@@ -9,11 +9,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QJsonDocument>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "e2e_support.h"
@@ -51,89 +47,30 @@ private:
     bool existed_;
 };
 
-// A copy of the program's executable in a folder of its own, started
-// without DORVAN_PROGRAM_DIR and with an environment of its own: a home,
-// runtime, data and configuration folder named after the copy, as a copy
-// started from the desktop and one started from su or cron see.
-class FolderCopy {
+// A copy of the program's executable in a folder of its own, named after
+// the copy, started without a program directory and with an environment of
+// its own (ProgramCopy's home, runtime, data and configuration folder), as a
+// copy started from the desktop and one started from su or cron see.
+class FolderCopy : public ProgramCopy {
 public:
     bool Start(const std::string& marketBase, const TempFolder& folder, const std::string& name)
     {
         directory_ = folder / name;
         fs::create_directories(directory_);
         fs::copy_file(DORVAN_BINARY, directory_ / "dorvan", fs::copy_options::overwrite_existing);
-        home_ = folder / (name + "-home");
-        const fs::path& home = home_;
-        const fs::path runtime = home / "runtime";
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         // The data folder as another program (an older cookie store) left
         // it: readable by everyone.
-        fs::create_directories(home / ".local/share/dorvan");
-        fs::permissions(home / ".local/share/dorvan", fs::perms::owner_all | fs::perms::group_read |
-                                                          fs::perms::group_exec | fs::perms::others_read |
-                                                          fs::perms::others_exec);
-        dumpFile_ = folder / (name + "-state.json");
-        logFile_ = folder / (name + ".log");
-        const std::map<std::string, std::string> environment = {
-            {"DORVAN_MARKETPLACE", marketBase},
-            {"DORVAN_PROGRAM_DIR", ""},
-            {"DORVAN_STATE_DUMP", dumpFile_.string()},
-            {"DORVAN_COOKIE_FILE", (folder / (name + "-cookies.txt")).string()},
-            {"HOME", home.string()},
-            {"XDG_CONFIG_HOME", (home / ".config").string()},
-            {"XDG_DATA_HOME", (home / ".local/share").string()},
-            {"XDG_CACHE_HOME", (home / ".cache").string()},
-            {"XDG_RUNTIME_DIR", runtime.string()},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"},
-        };
-        return process_.Start((directory_ / "dorvan").string(), {}, environment, logFile_);
-    }
-
-    QJsonObject State() const
-    {
-        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(Read(dumpFile_)));
-        return document.isObject() ? document.object() : QJsonObject();
-    }
-
-    bool WaitForState(const std::function<bool(const QJsonObject&)>& condition,
-                      QJsonObject* last = nullptr) const
-    {
-        QJsonObject state;
-        const bool met = WaitUntil(
-            [&] {
-                state = State();
-                return !state.isEmpty() && condition(state);
-            },
-            kSignInTimeout);
-        if (last != nullptr) *last = state;
-        return met;
-    }
-
-    // A command for the state dump ("close-dialog").
-    void Command(const std::string& command) const
-    {
-        std::ofstream(dumpFile_.string() + ".command.tmp") << command << "\n";
-        fs::rename(dumpFile_.string() + ".command.tmp", dumpFile_.string() + ".command");
+        const fs::path data = folder / (name + "-home") / ".local/share/dorvan";
+        fs::create_directories(data);
+        fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        return StartInItsOwnFolder(marketBase, directory_ / "dorvan", folder, name);
     }
 
     const fs::path& Directory() const { return directory_; }
-    const fs::path& Home() const { return home_; }
-    ChildProcess& Process() { return process_; }
-    std::string Log() const { return Read(logFile_); }
 
 private:
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    ChildProcess process_;
-    fs::path directory_, home_, dumpFile_, logFile_;
+    fs::path directory_;
 };
 
 TEST(ProgramFolders, ACopyInAnotherFolderAndEnvironmentCannotWorkForTheSellerAnotherCopyWorksFor)
@@ -150,9 +87,10 @@ TEST(ProgramFolders, ACopyInAnotherFolderAndEnvironmentCannotWorkForTheSellerAno
 
     FolderCopy build;
     ASSERT_TRUE(build.Start(market.Base(), folder, "build"));
-    ASSERT_TRUE(build.WaitForState([](const QJsonObject& s) {
-        return s["timer1Interval"].toInt() == kRefreshIntervalMs;
-    })) << build.Log();
+    ASSERT_TRUE(build.WaitForState(
+        [](const QJsonObject& s) { return s["timer1Interval"].toInt() == kRefreshIntervalMs; },
+        kSignInTimeout))
+        << build.Log();
     // The copy's own folder holds its files, as it always did; the lock is
     // in the account's lock place, whatever the copy's variables say.
     EXPECT_EQ(fs::file_size(build.Directory() / "Config.ini"), 633u);
@@ -168,7 +106,8 @@ TEST(ProgramFolders, ACopyInAnotherFolderAndEnvironmentCannotWorkForTheSellerAno
     FolderCopy other;
     ASSERT_TRUE(other.Start(market.Base(), folder, "other"));
     QJsonObject state;
-    ASSERT_TRUE(other.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); }, &state))
+    ASSERT_TRUE(other.WaitForState([](const QJsonObject& s) { return s["modal"].isObject(); }, kSignInTimeout,
+                                   &state))
         << other.Log();
     EXPECT_EQ(state["modal"].toObject()["title"].toString(), kCannotSignInTwice);
     EXPECT_EQ(state["modal"].toObject()["text"].toString(), kAlreadySignedIn);
