@@ -13,29 +13,19 @@
 #include <cstdlib>
 
 #include "common/program_values.h"
-#include "platform/messages.h"
-#include "platform/registry.h"
+#include "main_window_end_setup.h"
 #include "shell/ui/main_window.h"
-#include "web/endpoints.h"
 #include "window_manager_close.h"
 
 namespace {
 
-void SayEndOfProgram()
-{
-    std::fputs("end-of-program routine ran\n", stderr);
-}
-
 TEST(CloseRequestBeforeSignIn, EndsTheProgramWithoutAQuestion)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_support::RunDeathTestsInFreshProcesses();
     ASSERT_TRUE(sellerNick.empty());
     EXPECT_EXIT(
         {
-            setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-            ReloadMarketplaceSetting();
-            platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
-            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            gui_test::PrepareMainWindowToEnd();
             MainWindow window;
             window.show();
             if (!QTest::qWaitForWindowExposed(&window)) std::_Exit(3);
@@ -54,7 +44,7 @@ TEST(CloseRequestBeforeSignIn, EndsTheProgramWithoutAQuestion)
             // while these events are handled.
             QTest::qWait(10000);
         },
-        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+        ::testing::ExitedWithCode(0), test_support::kEndOfProgramRoutineRan);
 }
 
 }  // namespace

@@ -19,15 +19,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/program_values.h"
-#include "tracking/market_reach.h"
-#include "tracking/tick_report.h"
+#include "main_window_end_setup.h"
 #include "main_window_sandbox.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_browser_pane.h"
@@ -41,6 +40,8 @@
 #include "platform/qt/super_btn.h"
 #include "platform/registry.h"
 #include "shell/ui/main_window.h"
+#include "tracking/market_reach.h"
+#include "tracking/tick_report.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -225,12 +226,15 @@ TEST_F(MainWindowTest, TheStatusBarsLastPartTellsWhetherTheGridIsCurrentInEachSt
         const bool red = c.state != ReachState::Refreshing && c.state != ReachState::Fresh;
         EXPECT_EQ(part->palette().color(QPalette::ButtonText), red ? QColor(255, 0, 0) : QColor(Qt::black))
             << c.picture;
-        EXPECT_LE(part->fontMetrics().horizontalAdvance(c.text), part->contentsRect().width() - 4) << c.picture;
+        EXPECT_LE(part->fontMetrics().horizontalAdvance(c.text), part->contentsRect().width() - 4)
+            << c.picture;
         const QString tip = part->toolTip();
         EXPECT_TRUE(tip.contains(QString::fromLatin1(DateTimeText(lastFresh).c_str()))) << tip.toStdString();
         EXPECT_TRUE(tip.contains(QString::fromLatin1(DateTimeText(next).c_str()))) << tip.toStdString();
-        EXPECT_TRUE(tip.contains(c.state == ReachState::SignedOut ? U("单击重新登录") : U("单击立即刷新（F5）")));
-        if (folder != nullptr && *folder != '\0') statusBar->grab().save(QString::fromLocal8Bit(folder) + "/" + c.picture);
+        EXPECT_TRUE(
+            tip.contains(c.state == ReachState::SignedOut ? U("单击重新登录") : U("单击立即刷新（F5）")));
+        if (folder != nullptr && *folder != '\0')
+            statusBar->grab().save(QString::fromLocal8Bit(folder) + "/" + c.picture);
     }
 }
 
@@ -252,7 +256,11 @@ TEST_F(MainWindowTest, F5AndAPressOnTheLastPartRefreshNowOnlyWhileTheRefreshTime
         const char* how;
         std::function<void()> press;
     } ways[] = {
-        {"F5", [] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(), Qt::Key_F5); }},
+        {"F5",
+         [] {
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(),
+                             Qt::Key_F5);
+         }},
         {"the last part", [statusBar] { QTest::mouseClick(statusBar->LastPartButton(), Qt::LeftButton); }},
     };
     for (const auto& way : ways) {
@@ -266,7 +274,8 @@ TEST_F(MainWindowTest, F5AndAPressOnTheLastPartRefreshNowOnlyWhileTheRefreshTime
 
         window_->时钟1()->SetInterval(600000);
         way.press();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar->LastPartButton()->text() == unreachable; }, 20000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return statusBar->LastPartButton()->text() == unreachable; }, 20000))
             << statusBar->LastPartButton()->text().toStdString();
         EXPECT_EQ(window_->时钟1()->Interval(), 600000);
     }
@@ -302,13 +311,15 @@ TEST_F(MainWindowTest, WhileTheSignInHasExpiredTheLastPartShowsAndHidesTheSignIn
     window_->高级表格1()->SetVisible(true);
     pane->SetVisible(false);
     auto paneShown = [&] {
-        return pane->isVisible() && window_->children().indexOf(pane) > window_->children().indexOf(window_->高级表格1());
+        return pane->isVisible() &&
+               window_->children().indexOf(pane) > window_->children().indexOf(window_->高级表格1());
     };
     const struct {
         const char* how;
         std::function<void()> hide;
     } ways[] = {
-        {"Esc in the pane", [pane] { QTest::keyClick(pane->focusProxy() ? pane->focusProxy() : pane, Qt::Key_Escape); }},
+        {"Esc in the pane",
+         [pane] { QTest::keyClick(pane->focusProxy() ? pane->focusProxy() : pane, Qt::Key_Escape); }},
         {"another press", [statusBar] { QTest::mouseClick(statusBar->LastPartButton(), Qt::LeftButton); }},
     };
     for (const auto& way : ways) {
@@ -445,32 +456,22 @@ TEST_F(MainWindowTest, MinimiseButtonDoesNothingBeforeSignIn)
     EXPECT_FALSE(window_->托盘图标1()->LastBalloon().has_value());
 }
 
-void SayEndOfProgram()
-{
-    std::fputs("end-of-program routine ran\n", stderr);
-}
-
 TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_support::RunDeathTestsInFreshProcesses();
     ASSERT_TRUE(sellerNick.empty());
     EXPECT_EXIT(
         {
-            setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-            ReloadMarketplaceSetting();
-            platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
-            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            gui_test::PrepareMainWindowToEnd();
             MainWindow window;
             window.超级按钮1()->click();
         },
-        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+        ::testing::ExitedWithCode(0), test_support::kEndOfProgramRoutineRan);
 }
 
 TEST(MainWindowLifetimeTest, ClosingTheWindowClearsTheProgramWideControls)
 {
-    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-    ReloadMarketplaceSetting();
-    platform::SetRegistryFiles("/nonexistent/hkcu.ini", "/nonexistent/hklm.ini");
+    gui_test::EnterFirstStartWithoutMarketplace();
     {
         MainWindow window;
         EXPECT_EQ(高级表格1, static_cast<platform::Grid*>(window.高级表格1()));
@@ -488,9 +489,7 @@ TEST(MainWindowLifetimeTest, ClosingTheWindowClearsTheProgramWideControls)
     EXPECT_EQ(时钟2, nullptr);
     EXPECT_EQ(托盘图标1, nullptr);
     EXPECT_EQ(MainWindow::Current(), nullptr);
-    platform::SetRegistryFiles("", "");
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
+    gui_test::LeaveFirstStartWithoutMarketplace();
 }
 
 }  // namespace

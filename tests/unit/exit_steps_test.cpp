@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "shell/window_chrome.h"
+#include "tests/support/end_of_program_death_test.h"
 #include "tests/support/fake_desktop.h"
 #include "web/endpoints.h"
 
@@ -89,7 +90,7 @@ void NoteEndOfProgram()
 
 TEST(ExitSteps, YesStopsTimerTwoThenTimerOneWhileTheCookiesAreLiveThenClearsThemAndEnds)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_support::RunDeathTestsInFreshProcesses();
     const bool inEndingProcess = !JournalFile().empty();
     std::filesystem::path journal;
     if (!inEndingProcess) {

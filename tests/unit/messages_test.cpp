@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <thread>
 #include <vector>
 
 #include "platform/desktop.h"
 #include "platform/threads.h"
+#include "tests/support/end_of_program_death_test.h"
 #include "tests/support/fake_desktop.h"
 
 namespace {
@@ -84,10 +84,6 @@ TEST(EndOfProgramRoutine, RunsOnceAndOthersWaitForIt)
     EXPECT_EQ(returnedEarly, 0);
 }
 
-void SayGoodbye()
-{
-    std::fputs("end-of-program routine ran\n", stderr);
-}
 void BlockForever(int)
 {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -95,14 +91,14 @@ void BlockForever(int)
 
 TEST(EndProgramDeathTest, RunsTheRoutineAndLeavesDespiteBusyWorkers)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the routine has not run
+    test_support::RunDeathTestsInFreshProcesses();  // a fresh process: the routine has not run
     EXPECT_EXIT(
         {
-            platform::SetEndOfProgramRoutine(SayGoodbye);
+            platform::SetEndOfProgramRoutine(test_support::SayEndOfProgramRoutineRan);
             platform::StartThread(BlockForever, 0);
             platform::EndProgram(3);
         },
-        ::testing::ExitedWithCode(3), "end-of-program routine ran");
+        ::testing::ExitedWithCode(3), test_support::kEndOfProgramRoutineRan);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "shell/shell_texts.h"
+#include "tests/support/end_of_program_death_test.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_desktop.h"
 #include "web/endpoints.h"
@@ -143,11 +144,6 @@ TEST_F(WindowChromeTest, ExitAnsweredNoLeavesTheTimersRunning)
     EXPECT_EQ(timer2_.Interval(), 1);
 }
 
-void SayEndOfProgram()
-{
-    std::fputs("end-of-program routine ran\n", stderr);
-}
-
 // The store file a death test's child shares with its parent: the child runs
 // the test body again from the start and takes the file from the
 // environment.
@@ -175,19 +171,19 @@ const Text kInAYear = "; expires=Fri, 31-Dec-2100 1:1:1 GMT; path=/";
 // and the marketplace's cookies stay.
 TEST_F(WindowChromeTest, CloseBeforeSignInEndsWithoutQuestionOrClearing)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_support::RunDeathTestsInFreshProcesses();
     setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
     ReloadMarketplaceSetting();
     const std::string file = SharedCookieStoreFile();
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "login", "yes" + kInAYear));
     EXPECT_EXIT(
         {
-            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            platform::SetEndOfProgramRoutine(&test_support::SayEndOfProgramRoutineRan);
             // A question, were one asked, would be answered Yes.
             desktop_->QueueMessageBoxAnswer(platform::kIdYes);
             OnCloseButtonClicked();
         },
-        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+        ::testing::ExitedWithCode(0), test_support::kEndOfProgramRoutineRan);
     EXPECT_EQ(LiveCookieNames(file), std::vector<std::string>{"login"});
     unsetenv("DORVAN_EXIT_TEST_COOKIE_FILE");
     unsetenv("DORVAN_MARKETPLACE");
@@ -198,7 +194,7 @@ TEST_F(WindowChromeTest, CloseBeforeSignInEndsWithoutQuestionOrClearing)
 // expired ones (a next start signs in afresh), the program ends.
 TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test_support::RunDeathTestsInFreshProcesses();
     setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
     ReloadMarketplaceSetting();
     const std::string file = SharedCookieStoreFile();
@@ -209,11 +205,11 @@ TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
     ASSERT_TRUE(platform::InternetSetCookie("http://other.localhost", "kept", "1" + inAYear));
     EXPECT_EXIT(
         {
-            platform::SetEndOfProgramRoutine(&SayEndOfProgram);
+            platform::SetEndOfProgramRoutine(&test_support::SayEndOfProgramRoutineRan);
             desktop_->QueueMessageBoxAnswer(platform::kIdYes);
             ConfirmExit();
         },
-        ::testing::ExitedWithCode(0), "end-of-program routine ran");
+        ::testing::ExitedWithCode(0), test_support::kEndOfProgramRoutineRan);
 
     // What the ended program left in the store file, as the next start reads it.
     EXPECT_EQ(LiveCookieNames(file), std::vector<std::string>{"kept"});
