@@ -19,6 +19,7 @@
 #include "e2e_support.h"
 #include "e2e_texts.h"
 #include "notification_service.h"
+#include "program_on_desktop_fixture.h"
 #include "tray_driver.h"
 #include "window_manager.h"
 
@@ -26,7 +27,6 @@ namespace e2e {
 namespace {
 
 const std::string kUpdateNotice = " 有物信息更新，请注意查看！";
-const QString kLastRefresh = QStringLiteral("上次刷新 ");
 // Words whose row raises no further notice when it turns to one of them.
 const QStringList kNoticeWords = {QStringLiteral("派件中"), QStringLiteral("已拒签"),
                                   QStringLiteral("代签收"), QStringLiteral("已签收")};
@@ -42,30 +42,23 @@ bool IsNoticeCode(const std::string& action)
            std::count(kSignedByAgent.begin(), kSignedByAgent.end(), action) != 0;
 }
 
-class AlertsWithoutTrayTest : public testing::Test {
+class AlertsWithoutTrayTest : public ProgramOnDesktopTest {
 protected:
+    // One private session bus: the accessibility bus behind it, the
+    // notification service, the program; no tray host anywhere.
+    AlertsWithoutTrayTest()
+        : ProgramOnDesktopTest({.accessibilityBus = true,
+                                .notificationService = true,
+                                .windowManager = true,
+                                .marketOptions = {"--orders", "8", "--seed", "5", "--auto-sign-in"}})
+    {}
+
     void SetUp() override
     {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        std::string missing = MissingDesktopTools();
-        for (const std::string& more : {MissingWindowManagerTools(), MissingNotificationTools()})
-            if (!more.empty()) missing += (missing.empty() ? "" : ", ") + more;
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-        // One private session bus: the accessibility bus behind it, the
-        // notification service, the program; no tray host anywhere.
-        ASSERT_TRUE(bus_.Start(folder_)) << "no session bus";
-        ASSERT_TRUE(service_.Start(folder_)) << "the notification service did not start";
-        ASSERT_TRUE(windowManager_.Start(folder_)) << "openbox did not start";
-        ASSERT_TRUE(market_.Start({"--orders", "8", "--seed", "5", "--auto-sign-in"}, folder_));
-        ASSERT_TRUE(program_.Start(market_.Base(), folder_ / "program", folder_, "dorvan"));
+        ProgramOnDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         QJsonObject state;
-        ASSERT_TRUE(program_.WaitForState(
-            [](const QJsonObject& s) {
-                return s["timer1Interval"].toInt() == kRefreshIntervalMs && s["rowCount"].toInt() > 0 &&
-                       s["status2"].toString().startsWith(kLastRefresh) && s["tracedRows"] == s["rowCount"];
-            },
-            kGridTimeout, &state))
-            << program_.Log();
+        ASSERT_NO_FATAL_FAILURE(StartProgramUntil(GridFilledAndTraced, kGridTimeout, &state));
         sellerNick_ = state["sellerNick"].toString().toStdString();
         const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
         std::vector<unsigned long> windows;
@@ -133,17 +126,11 @@ protected:
 
     std::optional<NotificationRequest> UpdateNotification() const
     {
-        for (const NotificationRequest& request : service_.Requests())
+        for (const NotificationRequest& request : notificationService_.Requests())
             if (request.body == kUpdateNotice) return request;
         return std::nullopt;
     }
 
-    TempFolder folder_;
-    AccessibilityBus bus_;
-    NotificationService service_;
-    WindowManager windowManager_;
-    DemoMarket market_;
-    ProgramCopy program_;
     std::string sellerNick_;
     unsigned long window_ = 0;
 };
@@ -184,7 +171,7 @@ TEST_F(AlertsWithoutTrayTest, AnUpdateNoticeBecomesADesktopNotificationWhoseClic
     EXPECT_FALSE(WindowViewable(window_)) << "the notice alone brought the window back";
 
     // A click on the notification: the window is back with the row current.
-    ASSERT_TRUE(service_.Click(notice->id));
+    ASSERT_TRUE(notificationService_.Click(notice->id));
     ASSERT_TRUE(WaitUntil([&] { return WindowViewable(window_); }, kStartTimeout))
         << "the click did not bring the window back";
     EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == alerted; }, kStartTimeout))
@@ -198,7 +185,7 @@ TEST_F(AlertsWithoutTrayTest, AnUpdateNoticeBecomesADesktopNotificationWhoseClic
     MouseClick(cells->cells[other].CentreX(), cells->cells[other].CentreY());
     ASSERT_TRUE(WaitUntil([&] { return CurrentRow() == other; }, kStartTimeout));
     ASSERT_NO_FATAL_FAILURE(Minimise());
-    ASSERT_TRUE(service_.Click(notice->id));
+    ASSERT_TRUE(notificationService_.Click(notice->id));
     ASSERT_TRUE(WaitUntil([&] { return WindowViewable(window_); }, kStartTimeout))
         << "the second click did not bring the window back";
     EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == alerted; }, kStartTimeout))

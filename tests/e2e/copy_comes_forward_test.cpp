@@ -19,17 +19,13 @@
 #include "desktop_driver.h"
 #include "e2e_support.h"
 #include "e2e_texts.h"
+#include "program_on_desktop_fixture.h"
 #include "tray_driver.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool SignedIn(const QJsonObject& state)
-{
-    return state["timer1Interval"].toInt() == kRefreshIntervalMs && state["rowCount"].toInt() > 0;
-}
 
 // The top-level windows from the topmost down, as xwininfo lists them.
 std::vector<unsigned long> StackedWindows()
@@ -59,15 +55,9 @@ struct SignedInCopy {
     unsigned long icon = 0;
 };
 
-class CopyComesForwardTest : public testing::Test {
+class CopyComesForwardTest : public ProgramOnDesktopTest {
 protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        const std::string missing = MissingDesktopAndTrayTools();
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-        ASSERT_TRUE(tray_.Start(folder_)) << "trayer did not start";
-    }
+    CopyComesForwardTest() : ProgramOnDesktopTest({.tray = true}) {}
 
     // Starts a copy against `market` and waits until it is signed in, its
     // grid filled, its window found and its icon in the notification area.
@@ -75,7 +65,7 @@ protected:
     {
         ASSERT_TRUE(copy.program.Start(market.Base(), programDir_, folder_, name));
         QJsonObject state;
-        ASSERT_TRUE(copy.program.WaitForState(SignedIn, kSignInTimeout, &state)) << copy.program.Log();
+        ASSERT_TRUE(copy.program.WaitForState(GridFilled, kSignInTimeout, &state)) << copy.program.Log();
         const pid_t pid = copy.program.Process().Pid();
         const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
         std::vector<unsigned long> windows;
@@ -127,10 +117,6 @@ protected:
         ASSERT_TRUE(exitCode.has_value()) << refused.Log();
         EXPECT_EQ(*exitCode, 0);
     }
-
-    TempFolder folder_;
-    TrayHost tray_;
-    fs::path programDir_ = folder_ / "program";
 };
 
 TEST_F(CopyComesForwardTest, TheCopyHoldingTheSellerComesForwardWhileTheOtherShopsCopyStaysAsItWas)
@@ -171,8 +157,8 @@ TEST_F(CopyComesForwardTest, TheCopyHoldingTheSellerComesForwardWhileTheOtherSho
     // Both copies still work for their shops.
     EXPECT_TRUE(first.program.Process().Running());
     EXPECT_TRUE(other.program.Process().Running());
-    EXPECT_TRUE(SignedIn(first.program.State()));
-    EXPECT_TRUE(SignedIn(other.program.State()));
+    EXPECT_TRUE(GridFilled(first.program.State()));
+    EXPECT_TRUE(GridFilled(other.program.State()));
     EXPECT_TRUE(first.program.State()["modal"].isNull());
     EXPECT_TRUE(other.program.State()["modal"].isNull());
 }

@@ -12,6 +12,8 @@ inline const QString kEnterCode = QStringLiteral("请填入验证码！");
 inline const QString kCodePassed = QStringLiteral("验证码验证成功！");
 inline const QString kAlreadySignedIn = QStringLiteral("已经登录了，请不要重复登录。");
 inline const QString kCannotSignInTwice = QStringLiteral("不能重复登录");
+// The status bar's second part after a refresh, before its time.
+inline const QString kLastRefresh = QStringLiteral("上次刷新 ");
 
 inline const QString kExitQuestion = QStringLiteral("真的要退出程序吗？退出后将无法方便的跟踪物流了哦！");
 inline const QString kExitQuestionTitle = QStringLiteral("是否退出程序");

@@ -14,30 +14,18 @@
 #include <QUrl>
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "desktop_driver.h"
 #include "e2e_support.h"
 #include "e2e_texts.h"
 #include "program_files_check.h"
+#include "program_on_desktop_fixture.h"
 #include "tray_driver.h"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool HasSignInCookie(const std::set<std::string>& names)
 {
@@ -54,47 +42,31 @@ std::string Joined(const std::set<std::string>& names)
     return text.empty() ? "(none)" : text;
 }
 
-class ExitTest : public testing::Test {
+class ExitTest : public ProgramOnDesktopTest {
 protected:
-    void SetUp() override
+    // A "remember me" sign-in: the sign-in cookies carry an expiry.
+    ExitTest()
+        : ProgramOnDesktopTest(
+              {.accessibilityBus = true,
+               .tray = true,
+               .marketOptions = {"--orders", "10", "--seed", "7", "--auto-sign-in", "--remember-signin"}})
+    {}
+
+    // Starts the program (again) and records where the market's request
+    // log stood.
+    void StartProgramNotingTheRequests()
     {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        const std::string missing = MissingDesktopAndTrayTools();
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-
-        ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";
-        ASSERT_TRUE(tray_.Start(folder_)) << "trayer did not start: " << ReadText(folder_ / "trayer.log");
-        // A "remember me" sign-in: the sign-in cookies carry an expiry.
-        ASSERT_TRUE(
-            market_.Start({"--orders", "10", "--seed", "7", "--auto-sign-in", "--remember-signin"}, folder_));
-    }
-
-    fs::path CookieFile() const { return folder_ / "dorvan-home" / "cookies.txt"; }
-
-    // Starts the program (again: with the same home and cookie file as
-    // before, and a state dump of its own) and records where the market's
-    // request log stood.
-    void StartProgram()
-    {
-        program_.Process().Stop();
-        fs::remove(folder_ / "dorvan-state.json");
-        fs::remove(folder_ / "dorvan-state.json.command");
         requestsBefore_ = market_.Requests().size();
-        ASSERT_TRUE(program_.Start(market_.Base(), programDir_, folder_, "dorvan"));
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
     }
 
     // Starts the program and waits until it is signed in, its grid filled
     // and its icon is in the notification area.
     void StartSignedIn()
     {
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
+        ASSERT_NO_FATAL_FAILURE(StartProgramNotingTheRequests());
         QJsonObject state;
-        ASSERT_TRUE(program_.WaitForState(
-            [](const QJsonObject& s) {
-                return s["timer1Interval"].toInt() == kRefreshIntervalMs && s["rowCount"].toInt() > 0;
-            },
-            kGridTimeout, &state))
-            << program_.Log();
+        ASSERT_TRUE(program_.WaitForState(GridFilled, kGridTimeout, &state)) << program_.Log();
         pid_ = static_cast<pid_t>(state["pid"].toInteger());
         ASSERT_EQ(pid_, program_.Process().Pid());
         std::optional<unsigned long> icon;
@@ -190,12 +162,6 @@ protected:
         return count;
     }
 
-    TempFolder folder_;
-    AccessibilityBus bus_;
-    TrayHost tray_;
-    DemoMarket market_;
-    ProgramCopy program_;
-    fs::path programDir_ = folder_ / "program";
     size_t requestsBefore_ = 0;
     pid_t pid_ = -1;
     unsigned long icon_ = 0;
@@ -232,7 +198,7 @@ TEST_F(ExitTest, ConfirmedExitFromTheTrayMenuSignsTheSellerOut)
 
     // The next start shows the login page: the member home page sends it
     // there, as the program no longer carries the sign-in.
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(StartProgramNotingTheRequests());
     ASSERT_TRUE(program_.WaitForState(
         [](const QJsonObject& s) {
             const QUrl address(s["paneAddress"].toString());

@@ -20,8 +20,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -32,12 +30,11 @@
 #include "e2e_support.h"
 #include "e2e_texts.h"
 #include "program_files_check.h"
+#include "program_on_desktop_fixture.h"
 #include "tray_driver.h"
 
 namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 enum class EndKind { ConfirmedExit, Terminate, Kill };
 enum class Moment { Starting, StartOfWork, Harvest, Lookups };
@@ -91,30 +88,21 @@ std::string Summary(const QJsonObject& s)
     return text.str();
 }
 
-class ExitUnderLoadTest : public testing::Test {
+class ExitUnderLoadTest : public ProgramOnDesktopTest {
 protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        const std::string missing = MissingDesktopAndTrayTools();
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-
-        ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";
-        ASSERT_TRUE(tray_.Start(folder_)) << "trayer did not start";
-        // Many orders, and replies slowed now and then, so that requests
-        // and lookups are in flight whenever the end comes.
-        ASSERT_TRUE(market_.Start({"--orders", "200", "--seed", "13", "--auto-sign-in", "--remember-signin",
-                                   "--fault", "trace:0.3:delay:400", "--fault", "wuliu:0.2:delay:200"},
-                                  folder_));
-    }
-
-    fs::path CookieFile() const { return folder_ / "dorvan-home" / "cookies.txt"; }
+    // Many orders, and replies slowed now and then, so that requests and
+    // lookups are in flight whenever the end comes.
+    ExitUnderLoadTest()
+        : ProgramOnDesktopTest(
+              {.accessibilityBus = true,
+               .tray = true,
+               .marketOptions = {"--orders", "200", "--seed", "13", "--auto-sign-in", "--remember-signin",
+                                 "--fault", "trace:0.3:delay:400", "--fault", "wuliu:0.2:delay:200"}})
+    {}
 
     void Start()
     {
-        program_.Process().Stop();
-        fs::remove(folder_ / "dorvan-state.json");
-        ASSERT_TRUE(program_.Start(market_.Base(), programDir_, folder_, "dorvan"));
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
         startedAt_ = Clock::now();
     }
 
@@ -276,12 +264,6 @@ protected:
         }
     }
 
-    TempFolder folder_;
-    AccessibilityBus bus_;
-    TrayHost tray_;
-    DemoMarket market_;
-    ProgramCopy program_;
-    fs::path programDir_ = folder_ / "program";
     Clock::time_point startedAt_;
     bool messageBoxSeen_ = false;
 };

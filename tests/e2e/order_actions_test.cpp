@@ -24,6 +24,7 @@
 #include "market/http_client.h"
 #include "platform/program_dir.h"
 #include "platform/text.h"
+#include "program_on_desktop_fixture.h"
 #include "web/endpoints.h"
 
 namespace e2e {
@@ -79,28 +80,27 @@ std::string Normalised(const std::string& address)
     return result;
 }
 
-class OrderActionsTest : public testing::Test {
+class OrderActionsTest : public ProgramOnDesktopTest {
 protected:
+    OrderActionsTest()
+        : ProgramOnDesktopTest(
+              {.accessibilityBus = true,
+               .marketOptions = {"--orders", "20", "--seed", "7", "--auto-sign-in", "--im-window"}})
+    {}
+
     void SetUp() override
     {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        const std::string missing = MissingDesktopTools();
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-
-        ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";
-        ASSERT_TRUE(
-            market_.Start({"--orders", "20", "--seed", "7", "--auto-sign-in", "--im-window"}, folder_));
+        ProgramOnDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // The addresses the test builds are the program's, for this market.
         const char* marketplace = std::getenv("DORVAN_MARKETPLACE");
         if (marketplace != nullptr) previousMarketplace_ = marketplace;
         ::setenv("DORVAN_MARKETPLACE", market_.Base().c_str(), 1);
         ReloadMarketplaceSetting();
 
-        ASSERT_TRUE(program_.Start(market_.Base(), programDir_, folder_, "dorvan"));
-        ASSERT_TRUE(program_.WaitForState(
+        ASSERT_NO_FATAL_FAILURE(StartProgramUntil(
             [](const QJsonObject& s) { return s["timer1Interval"].toInt() == kRefreshIntervalMs; },
-            kSignInTimeout))
-            << program_.Log();
+            kSignInTimeout));
 
         // Every order with its parcels, each traced, before anything is done.
         platform::SetProgramDirectory(platform::GbkFromUtf8(programDir_.string()));
@@ -248,11 +248,6 @@ protected:
         EXPECT_TRUE(program_.Process().Running());
     }
 
-    TempFolder folder_;
-    AccessibilityBus bus_;
-    DemoMarket market_;
-    ProgramCopy program_;
-    fs::path programDir_ = folder_ / "program";
     std::optional<std::string> previousMarketplace_;
     std::vector<GridRow> rows_;
     GridCells cells_;

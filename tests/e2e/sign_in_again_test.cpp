@@ -18,6 +18,7 @@
 #include "desktop_driver.h"
 #include "e2e_support.h"
 #include "e2e_texts.h"
+#include "program_on_desktop_fixture.h"
 
 namespace e2e {
 namespace {
@@ -25,29 +26,22 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kSignInExpired = QStringLiteral("登录已失效，请重新登录");
-const QString kLastRefresh = QStringLiteral("上次刷新 ");
 const std::string kOtherSeller = "otherShop";
 
-class SignInAgainTest : public testing::Test {
+class SignInAgainTest : public ProgramOnDesktopTest {
 protected:
+    SignInAgainTest()
+        : ProgramOnDesktopTest({.accessibilityBus = true,
+                                .marketOptions = {"--orders", "14", "--seed", "9", "--auto-sign-in",
+                                                  "--im-window", "--second-seller", kOtherSeller}})
+    {}
+
     void SetUp() override
     {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        const std::string missing = MissingDesktopTools();
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-        ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";
-        ASSERT_TRUE(market_.Start({"--orders", "14", "--seed", "9", "--auto-sign-in", "--im-window",
-                                   "--second-seller", kOtherSeller},
-                                  folder_));
-        ASSERT_TRUE(program_.Start(market_.Base(), folder_ / "program", folder_, "dorvan"));
+        ProgramOnDesktopTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         QJsonObject state;
-        ASSERT_TRUE(program_.WaitForState(
-            [](const QJsonObject& s) {
-                return s["timer1Interval"].toInt() == kRefreshIntervalMs && s["rowCount"].toInt() > 0 &&
-                       s["status2"].toString().startsWith(kLastRefresh) && s["tracedRows"] == s["rowCount"];
-            },
-            kGridTimeout, &state))
-            << program_.Log();
+        ASSERT_NO_FATAL_FAILURE(StartProgramUntil(GridFilledAndTraced, kGridTimeout, &state));
         sellerNick_ = state["sellerNick"].toString();
         rowsBefore_ = OrderNumbers(state);
     }
@@ -137,10 +131,6 @@ protected:
         return count;
     }
 
-    TempFolder folder_;
-    AccessibilityBus bus_;
-    DemoMarket market_;
-    ProgramCopy program_;
     QString sellerNick_;
     QStringList rowsBefore_;
 };

@@ -14,6 +14,7 @@
 #include "expected_grid.h"
 #include "platform/program_dir.h"
 #include "platform/text.h"
+#include "program_on_desktop_fixture.h"
 #include "support/loopback_http_server.h"
 
 namespace e2e {
@@ -21,18 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SignInTest : public testing::Test {
+class SignInTest : public ProgramOnDesktopTest {
 protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
+    SignInTest() : ProgramOnDesktopTest({.desktopTools = false}) {}
 
     bool SignedIn(const QJsonObject& state) { return state["timer1Interval"].toInt() == kRefreshIntervalMs; }
-
-    TempFolder folder_;
-    DemoMarket market_;
-    ProgramCopy program_;
 };
 
 TEST_F(SignInTest, SignInSwapsTheLoginPageForTheFilledGrid)

@@ -9,31 +9,22 @@
 
 #include "e2e_support.h"
 #include "e2e_texts.h"
+#include "program_on_desktop_fixture.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class StartWorkTest : public testing::Test {
+class StartWorkTest : public ProgramOnDesktopTest {
 protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
-
-    static bool SignedIn(const QJsonObject& state)
-    {
-        return state["timer1Interval"].toInt() == kRefreshIntervalMs && state["rowCount"].toInt() > 0;
-    }
+    StartWorkTest() : ProgramOnDesktopTest({.desktopTools = false}) {}
 
     static ino_t InodeOf(const fs::path& path)
     {
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
     }
-
-    TempFolder folder_;
 };
 
 TEST_F(StartWorkTest, SecondCopyForTheSameSellerEndsWhileTheFirstGoesOn)
@@ -47,7 +38,7 @@ TEST_F(StartWorkTest, SecondCopyForTheSameSellerEndsWhileTheFirstGoesOn)
     ProgramCopy first;
     ASSERT_TRUE(first.Start(market.Base(), programDir, folder_, "first"));
     QJsonObject firstState;
-    ASSERT_TRUE(first.WaitForState(SignedIn, kSignInTimeout, &firstState)) << first.Log();
+    ASSERT_TRUE(first.WaitForState(GridFilled, kSignInTimeout, &firstState)) << first.Log();
     const ino_t firstDatabase = InodeOf(database);
     ASSERT_NE(firstDatabase, 0u);
 
@@ -90,8 +81,8 @@ TEST_F(StartWorkTest, CopiesForDifferentSellersWorkSideBySideWithSafeDatabaseNam
     ASSERT_TRUE(first.Start(market.Base(), programDir, folder_, "first"));
     ASSERT_TRUE(other.Start(otherMarket.Base(), programDir, folder_, "other"));
     QJsonObject otherState;
-    ASSERT_TRUE(first.WaitForState(SignedIn, kSignInTimeout)) << first.Log();
-    ASSERT_TRUE(other.WaitForState(SignedIn, kSignInTimeout, &otherState)) << other.Log();
+    ASSERT_TRUE(first.WaitForState(GridFilled, kSignInTimeout)) << first.Log();
+    ASSERT_TRUE(other.WaitForState(GridFilled, kSignInTimeout, &otherState)) << other.Log();
 
     EXPECT_EQ(otherState["caption"].toString(), QStringLiteral("../out/shop"));
     EXPECT_TRUE(fs::is_regular_file(programDir / (seller + ".DB")));

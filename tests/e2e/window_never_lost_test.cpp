@@ -14,24 +14,16 @@
 #include "desktop_driver.h"
 #include "e2e_support.h"
 #include "e2e_texts.h"
+#include "program_on_desktop_fixture.h"
 #include "tray_driver.h"
 #include "window_manager.h"
 
 namespace e2e {
 namespace {
 
-class WindowNeverLostTest : public testing::Test {
+class WindowNeverLostTest : public ProgramOnDesktopTest {
 protected:
-    void SetUp() override
-    {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-        const std::string missing = MissingDesktopAndTrayTools();
-        if (!missing.empty()) GTEST_SKIP() << "needs the desktop tools: " << missing;
-        ASSERT_TRUE(tray_.Start(folder_)) << "trayer did not start";
-    }
-
-    TempFolder folder_;
-    TrayHost tray_;
+    WindowNeverLostTest() : ProgramOnDesktopTest({.tray = true}) {}
 };
 
 TEST_F(WindowNeverLostTest, AWindowHiddenToATrayThatEndsComesBackWithoutTheFocusAndStaysWhenATrayReturns)
@@ -41,12 +33,7 @@ TEST_F(WindowNeverLostTest, AWindowHiddenToATrayThatEndsComesBackWithoutTheFocus
     ProgramCopy program;
     ASSERT_TRUE(program.Start(market.Base(), folder_ / "program", folder_, "dorvan"));
     QJsonObject state;
-    ASSERT_TRUE(program.WaitForState(
-        [](const QJsonObject& s) {
-            return s["timer1Interval"].toInt() == kRefreshIntervalMs && s["rowCount"].toInt() > 0;
-        },
-        kSignInTimeout, &state))
-        << program.Log();
+    ASSERT_TRUE(program.WaitForState(GridFilled, kSignInTimeout, &state)) << program.Log();
     const pid_t pid = program.Process().Pid();
     const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
     std::vector<unsigned long> windows;
