@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "common/program_values.h"
 #include "main_window_sandbox.h"
@@ -113,6 +114,23 @@ protected:
 
     bool Hidden() const { return window_->isHidden(); }
 
+    // The title bar's minimise and close buttons, each with its caption
+    // and mouse-over colour while pressed and once released.
+    struct TitleButtonLooks {
+        SuperBtn* button;
+        const char* pressed;
+        QColor pressedColour;
+        const char* released;
+        QColor releasedColour;
+    };
+    std::vector<TitleButtonLooks> TitleButtons() const
+    {
+        return {
+            {window_->超级按钮2(), "_", QColor(88, 48, 224), "-", QColor(128, 128, 255)},
+            {window_->超级按钮1(), "＋", QColor(128, 128, 128), "×", QColor(255, 0, 0)},
+        };
+    }
+
     static inline QProcess* trayer_ = nullptr;
     static inline bool trayerStarted_ = false;
     gui_test::MainWindowSandbox sandbox_;
@@ -176,18 +194,8 @@ TEST_F(WindowChromeOnDesktop, TrayClicksBringTheWindowBackAndOpenTheTrayMenu)
 
 TEST_F(WindowChromeOnDesktop, ButtonsChangeCaptionAndColourWhilePressed)
 {
-    const struct {
-        SuperBtn* button;
-        const char* pressed;
-        QColor pressedColour;
-        const char* released;
-        QColor releasedColour;
-    } cases[] = {
-        {window_->超级按钮2(), "_", QColor(88, 48, 224), "-", QColor(128, 128, 255)},
-        {window_->超级按钮1(), "＋", QColor(128, 128, 128), "×", QColor(255, 0, 0)},
-    };
     SignIn();
-    for (const auto& c : cases) {
+    for (const TitleButtonLooks& c : TitleButtons()) {
         QTest::mousePress(c.button, Qt::LeftButton);
         EXPECT_EQ(c.button->text(), U(c.pressed));
         EXPECT_EQ(c.button->BackgroundColour(SuperBtn::Look::MouseOver), c.pressedColour);
@@ -202,19 +210,9 @@ TEST_F(WindowChromeOnDesktop, ButtonsChangeCaptionAndColourWhilePressed)
 
 TEST_F(WindowChromeOnDesktop, PressedCaptionStaysWhileTheButtonIsHeldOffItUntilTheRelease)
 {
-    const struct {
-        SuperBtn* button;
-        const char* pressed;
-        QColor pressedColour;
-        const char* released;
-        QColor releasedColour;
-    } cases[] = {
-        {window_->超级按钮2(), "_", QColor(88, 48, 224), "-", QColor(128, 128, 255)},
-        {window_->超级按钮1(), "＋", QColor(128, 128, 128), "×", QColor(255, 0, 0)},
-    };
     // Signed in, so that a click would hide the window, not end the program.
     SignIn();
-    for (const auto& c : cases) {
+    for (const TitleButtonLooks& c : TitleButtons()) {
         SCOPED_TRACE(c.released);
         const QPoint inside = c.button->rect().center();
         const QPoint outside(inside.x(), c.button->height() + 30);
