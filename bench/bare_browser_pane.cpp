@@ -1,7 +1,7 @@
 // The floor of the program's start: the least a Qt WebEngine program does to
 // send its first request. A QApplication, an off-the-record profile (as the
-// program's pane has), a QWebEngineView on it loading the member home page of
-// DORVAN_MARKETPLACE, shown, and the event loop: no other window, no cookie
+// program's pane has) and a page on it loading the member home page of
+// DORVAN_MARKETPLACE, then the event loop: no window, no view, no cookie
 // store, nothing else. bench/start_to_first_request.py times it with
 // --program build/bench/bare_browser_pane beside the program itself.
 //
@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include "platform/start_times.h"
 
@@ -22,26 +22,19 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     platform::MarkStartStage("qapplication-made");
 
-    const QString marketplace =
-        qEnvironmentVariable("DORVAN_MARKETPLACE", QStringLiteral("http://market.localhost"));
-    QUrl memberHome(marketplace);
+    QUrl memberHome(qEnvironmentVariable("DORVAN_MARKETPLACE", QStringLiteral("http://market.localhost")));
     memberHome.setHost(QStringLiteral("i.") + memberHome.host());
     memberHome.setPath(QStringLiteral("/my_taobao.htm"));
 
     QWebEngineProfile profile;
     platform::MarkStartStage("browser-profile-made");
-    QWebEngineView view;
-    view.setPage(new QWebEnginePage(&profile, &view));
-    view.resize(1200, 752);
-    platform::MarkStartStage("browser-pane-made");
-    view.setUrl(memberHome);
-    platform::MarkStartStage("first-navigation-issued");
+    auto* page = new QWebEnginePage(&profile);
     QObject::connect(
-        &view, &QWebEngineView::loadStarted, &view, [] { platform::MarkStartStage("first-load-started"); },
+        page, &QWebEnginePage::loadStarted, page, [] { platform::MarkStartStage("first-load-started"); },
         Qt::SingleShotConnection);
-    view.show();
-    platform::MarkStartStage("main-window-shown");
+    page->setUrl(memberHome);
+    platform::MarkStartStage("first-navigation-issued");
     const int status = QApplication::exec();
-    delete view.page();
+    delete page;
     return status;
 }

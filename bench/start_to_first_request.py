@@ -55,6 +55,9 @@ def parse_arguments():
     parser = argparse.ArgumentParser(description="Times dorvan's start to its first request.")
     parser.add_argument("--build", default=os.path.join(here, "..", "build"), help="the build folder")
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--linger", type=float, default=0.0,
+                        help="seconds a program runs on after the request, so that stamps of later stages "
+                             "(such as the window's first showing) are seen too")
     parser.add_argument("--program", action="append",
                         help="a program to time (default: BUILD/dorvan); may be repeated")
     return parser.parse_args()
@@ -114,7 +117,7 @@ def end_process_group(process):
     process.wait()
 
 
-def one_run(program, port, display, log_path):
+def one_run(program, port, display, log_path, linger):
     """Seconds from start to the first member home request, and the stamps."""
     folder = tempfile.mkdtemp(prefix="dorvan-start-bench-")
     home = os.path.join(folder, "home")
@@ -150,6 +153,8 @@ def one_run(program, port, display, log_path):
             wall = member_home_arrival(log_lines(log_path)[lines_before:])
             if wall is not None:
                 arrived = started + (wall - started_wall)
+        if arrived is not None and linger > 0:
+            time.sleep(linger)
     finally:
         end_process_group(process)
     stamps = {}
@@ -184,6 +189,7 @@ def print_figures(program, totals, stamp_runs):
     previous = 0.0
     rows = [(stage, statistics.median(s[stage] for s in stamp_runs if stage in s)) for stage in stages]
     rows.append(("member-home-request-arrives", statistics.median(totals)))
+    rows.sort(key=lambda row: row[1])
     for stage, at in rows:
         print("  %-36s %s   +%s" % (stage, milliseconds(at), milliseconds(at - previous).strip()))
         previous = at
@@ -205,7 +211,7 @@ def main():
         for run in range(arguments.runs):
             for program in programs:
                 time.sleep(PAUSE_BETWEEN_RUNS_SECONDS)
-                total, stamps = one_run(program, port, display, log_path)
+                total, stamps = one_run(program, port, display, log_path, arguments.linger)
                 totals[program].append(total)
                 stamp_runs[program].append(stamps)
                 print("run %2d of %s: %s" % (run + 1, program, milliseconds(total)), file=sys.stderr, flush=True)

@@ -1,21 +1,35 @@
 #include "platform/qt/qt_browser_pane.h"
 
+#include <QCoreApplication>
 #include <QShortcut>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWidget>
 
+#include "platform/qt/first_request_watch.h"
 #include "platform/qt/page_script_object.h"
 #include "platform/qt/qt_browser_pane_page.h"
 #include "platform/qt/qt_text.h"
 
 namespace platform::qt {
 
-QtBrowserPane::QtBrowserPane(QWebEngineProfile* profile, QWidget* parent) : QWebEngineView(parent)
+namespace {
+
+// Notices held back by LetFirstRequestLeave are handed on this many
+// milliseconds after the wait (a real timer, as the page's own notices are).
+constexpr int kHeldNoticesDelayMs = 1;
+
+}  // namespace
+
+QtBrowserPane::QtBrowserPane(QWebEngineProfile* profile, QWidget* parent, const QUrl& firstAddress)
+    : QWebEngineView(parent)
 {
-    setPage(new BrowserPanePage(profile, this));
+    auto* page = new BrowserPanePage(profile, this);
     notices_ = std::make_unique<NavigationNotices>(
-        page(), [this](const NavigationNotices::Notice& notice) { Deliver(notice); });
+        page, [this](const NavigationNotices::Notice& notice) { Deliver(notice); });
+    if (firstAddress.isValid()) page->setUrl(firstAddress);
+    setPage(page);
     // The page's own widget has the focus inside the pane, so the shortcut
     // covers the pane's children.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -45,7 +59,41 @@ void QtBrowserPane::KeepInFront(std::vector<QWidget*> siblings)
     keepInFront_.assign(siblings.begin(), siblings.end());
 }
 
+void QtBrowserPane::LetFirstRequestLeave(int limitMs)
+{
+    holdingNotices_ = true;
+    WaitForFirstRequest(page()->profile(), limitMs);
+    holdingNotices_ = false;
+    if (heldNotices_.empty()) return;
+    // From the message loop, as the page's notices always come; the timer
+    // belongs to the application, so that a handler may destroy the pane.
+    const std::weak_ptr<int> alive = alive_;
+    QTimer::singleShot(kHeldNoticesDelayMs, Qt::PreciseTimer, QCoreApplication::instance(), [this, alive] {
+        if (!alive.expired()) HandOnHeldNotices();
+    });
+}
+
+void QtBrowserPane::HandOnHeldNotices()
+{
+    const std::weak_ptr<int> alive = alive_;
+    while (!heldNotices_.empty()) {
+        const NavigationNotices::Notice notice = heldNotices_.front();
+        heldNotices_.pop_front();
+        DeliverNow(notice);
+        if (alive.expired()) return;
+    }
+}
+
 void QtBrowserPane::Deliver(const NavigationNotices::Notice& notice)
+{
+    if (holdingNotices_ || !heldNotices_.empty()) {
+        heldNotices_.push_back(notice);
+        return;
+    }
+    DeliverNow(notice);
+}
+
+void QtBrowserPane::DeliverNow(const NavigationNotices::Notice& notice)
 {
     switch (notice.kind) {
     case NavigationNotices::Kind::BeforeNavigate: RunWithAddress(notice.address, OnBeforeNavigate); return;

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,11 @@ namespace platform::qt {
 class QtBrowserPane : public QWebEngineView, public platform::BrowserPane {
 public:
     // A pane on `profile` (null: the default profile), a child of `parent`.
-    QtBrowserPane(QWebEngineProfile* profile, QWidget* parent);
+    // A valid `firstAddress` is loaded before the page is joined to the pane
+    // (its notices are watched from the start): the browser engine then
+    // sends the request without first readying the pane's drawing, which it
+    // does when the pane is first shown.
+    QtBrowserPane(QWebEngineProfile* profile, QWidget* parent, const QUrl& firstAddress = QUrl());
     // The same, held by a shared reference: releasing the last one deletes
     // the pane later from the message loop (so a handler of the pane may
     // release it), unless its parent has deleted it already.
@@ -32,6 +37,13 @@ public:
     ~QtBrowserPane() override;
     QtBrowserPane(const QtBrowserPane&) = delete;
     QtBrowserPane& operator=(const QtBrowserPane&) = delete;
+
+    // Handles messages until the page's first request has left (or for
+    // `limitMs` at most), so that work on this thread that follows does not
+    // hold it back. Notices the page raises meanwhile are held back and
+    // handed on from the message loop afterwards, in order and before any
+    // later notice, so that handlers set after the wait still get them.
+    void LetFirstRequestLeave(int limitMs);
 
     // Siblings that stay in front of the pane when it is brought to the top
     // (a drawn title bar, a status bar), in their stacking order.
@@ -51,10 +63,16 @@ public:
 
 private:
     void Deliver(const NavigationNotices::Notice& notice);
+    void DeliverNow(const NavigationNotices::Notice& notice);
+    void HandOnHeldNotices();
     // Runs `handler` with Address() reporting `address`.
     void RunWithAddress(const QUrl& address, const std::function<void()>& handler);
 
     std::unique_ptr<NavigationNotices> notices_;
+    // While LetFirstRequestLeave waits, and until the notices it held back
+    // have been handed on.
+    bool holdingNotices_ = false;
+    std::deque<NavigationNotices::Notice> heldNotices_;
     std::vector<QPointer<QWidget>> keepInFront_;
     // Addresses of the notices being handled, innermost last.
     std::vector<QUrl> noticeAddresses_;

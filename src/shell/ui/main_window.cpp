@@ -41,6 +41,9 @@ QRect Grown(const QRect& place, const QSize& windowSize)
     return QRect(place.topLeft(), place.size() + QSize(windowSize.width() - MainWindow::kWidth,
                                                        windowSize.height() - MainWindow::kHeight));
 }
+// The longest the window's building waits for the browser pane's first
+// request to leave.
+constexpr int kFirstRequestWaitLimitMs = 1000;
 // Text size 2 of 0..4 is the browser's medium size: no zoom.
 constexpr double kMediumTextZoom = 1.0;
 
@@ -113,17 +116,27 @@ void MainWindow::BuildBrowserPane()
     platform::qt::AttachCookieJar(browserProfile_);
     platform::MarkStartStage("cookie-store-joined");
     // Silent: scripts never raise a dialog, and no page opens a new window.
-    超文本浏览框1_ = new platform::qt::QtBrowserPane(browserProfile_, this);
+    // The pane starts at the member home page.
+    超文本浏览框1_ = new platform::qt::QtBrowserPane(
+        browserProfile_, this, QUrl(platform::qt::QStringFromGbk(EndpointAddress(EndpointRole::MemberHome))));
+    platform::MarkStartStage("first-navigation-issued");
     超文本浏览框1_->setObjectName(QStringLiteral("超文本浏览框1"));
     超文本浏览框1_->setGeometry(kBrowserPanePlace);
     超文本浏览框1_->setZoomFactor(kMediumTextZoom);
     platform::MarkStartStage("browser-pane-made");
-    超文本浏览框1_->setUrl(QUrl(platform::qt::QStringFromGbk(EndpointAddress(EndpointRole::MemberHome))));
-    platform::MarkStartStage("first-navigation-issued");
     if (platform::StartTimesWanted()) {
-        connect(超文本浏览框1_, &QWebEngineView::loadStarted, this,
-                [] { platform::MarkStartStage("first-load-started"); }, Qt::SingleShotConnection);
+        connect(
+            超文本浏览框1_, &QWebEngineView::loadStarted, this,
+            [] { platform::MarkStartStage("first-load-started"); }, Qt::SingleShotConnection);
+        connect(
+            超文本浏览框1_, &QWebEngineView::loadFinished, this,
+            [] { platform::MarkStartStage("first-load-finished"); }, Qt::SingleShotConnection);
     }
+    // The rest of the window is built once that request has left: building
+    // it (its fonts above all) is long work on the thread that the browser
+    // engine also needs to send the request.
+    超文本浏览框1_->LetFirstRequestLeave(kFirstRequestWaitLimitMs);
+    platform::MarkStartStage("first-request-left");
 }
 
 void MainWindow::BuildOrderGrid()
