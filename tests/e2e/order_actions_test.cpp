@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -25,6 +24,7 @@
 #include "platform/program_dir.h"
 #include "platform/text.h"
 #include "program_on_desktop_fixture.h"
+#include "tests/support/scoped_marketplace.h"
 #include "web/endpoints.h"
 
 namespace e2e {
@@ -93,10 +93,7 @@ protected:
         ProgramOnDesktopTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The addresses the test builds are the program's, for this market.
-        const char* marketplace = std::getenv("DORVAN_MARKETPLACE");
-        if (marketplace != nullptr) previousMarketplace_ = marketplace;
-        ::setenv("DORVAN_MARKETPLACE", market_.Base().c_str(), 1);
-        ReloadMarketplaceSetting();
+        marketplace_.emplace(market_.Base().c_str());
 
         ASSERT_NO_FATAL_FAILURE(StartProgramUntil(
             [](const QJsonObject& s) { return s["timer1Interval"].toInt() == kRefreshIntervalMs; },
@@ -132,16 +129,6 @@ protected:
             << "the grid's cells cannot be read over the accessibility bus";
         cells_ = *cells;
         ASSERT_TRUE(WindowsOfClass("^StandardFrame$").empty());
-    }
-
-    void TearDown() override
-    {
-        if (previousMarketplace_) {
-            ::setenv("DORVAN_MARKETPLACE", previousMarketplace_->c_str(), 1);
-        } else {
-            ::unsetenv("DORVAN_MARKETPLACE");
-        }
-        ReloadMarketplaceSetting();
     }
 
     bool Traced(int row) const { return !rows_[static_cast<size_t>(row)].cells[4].isEmpty(); }
@@ -248,7 +235,7 @@ protected:
         EXPECT_TRUE(program_.Process().Running());
     }
 
-    std::optional<std::string> previousMarketplace_;
+    std::optional<test_support::ScopedMarketplace> marketplace_;
     std::vector<GridRow> rows_;
     GridCells cells_;
     QString sellerNick_;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "actions/buyer_message.h"
 #include "common/texts.h"
+#include "tests/support/scoped_marketplace.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -30,24 +30,7 @@ const std::string kContactMiddle = "&site=cntaobao&fromid=cntaobao";
 // Addresses of the marketplace itself, whatever the environment names.
 class ImContactAddressOfBuyer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* value = std::getenv("DORVAN_MARKETPLACE")) {
-            saved_ = value;
-            hadValue_ = true;
-        }
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-    }
-    void TearDown() override
-    {
-        if (hadValue_) setenv("DORVAN_MARKETPLACE", saved_.c_str(), 1);
-        ReloadMarketplaceSetting();
-    }
-
-private:
-    std::string saved_;
-    bool hadValue_ = false;
+    test_support::ScopedMarketplace marketplace_{nullptr};
 };
 
 TEST_F(ImContactAddressOfBuyer, SendsTheBuyerInUtf8AndTheSellerInCodePage936)
