@@ -185,13 +185,13 @@ TEST_F(MainWindowTest, StatusBarHasThreePartsThatFitTheWindowAndIsTheProgramsSta
     ASSERT_NE(statusBar, nullptr);
     EXPECT_EQ(状态条1, static_cast<platform::StatusBar*>(statusBar));
     EXPECT_EQ(statusBar->palette().color(QPalette::Window), QColor(128, 128, 255));
-    EXPECT_EQ(platform::Utf8FromGbk(statusBar->PartText(0)), "当前状态");
-    EXPECT_EQ(statusBar->PartText(1), "");
-    EXPECT_EQ(statusBar->PartLabel(0)->width(), 60);
-    EXPECT_EQ(statusBar->PartLabel(1)->width(), 800);
-    EXPECT_EQ(statusBar->PartWidget(2)->width(), 330);
-    EXPECT_LE(statusBar->PartWidget(2)->geometry().right(), window_->width() - 1);
-    EXPECT_EQ(statusBar->PartLabel(0)->text(), U("当前状态"));
+    EXPECT_EQ(platform::Utf8FromGbk(statusBar->PartText(platform::kCaptionPart)), "当前状态");
+    EXPECT_EQ(statusBar->PartText(platform::kMessagePart), "");
+    EXPECT_EQ(statusBar->PartLabel(platform::kCaptionPart)->width(), 60);
+    EXPECT_EQ(statusBar->PartLabel(platform::kMessagePart)->width(), 800);
+    EXPECT_EQ(statusBar->PartWidget(platform::kMarketReachPart)->width(), 330);
+    EXPECT_LE(statusBar->PartWidget(platform::kMarketReachPart)->geometry().right(), window_->width() - 1);
+    EXPECT_EQ(statusBar->PartLabel(platform::kCaptionPart)->text(), U("当前状态"));
 }
 
 // The status bar's last part in each of its states, as the seller sees it
@@ -265,11 +265,12 @@ TEST_F(MainWindowTest, F5AndAPressOnTheLastPartRefreshNowOnlyWhileTheRefreshTime
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        statusBar->SetPartText(2, "");
+        statusBar->SetPartText(platform::kMarketReachPart, "");
         window_->时钟1()->SetInterval(0);
         way.press();
         QTest::qWait(200);
-        EXPECT_EQ(statusBar->PartText(2), "") << "no tick while the timer is stopped";
+        EXPECT_EQ(statusBar->PartText(platform::kMarketReachPart), "")
+            << "no tick while the timer is stopped";
         EXPECT_EQ(window_->时钟1()->Interval(), 0);
 
         window_->时钟1()->SetInterval(600000);

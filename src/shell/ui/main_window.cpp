@@ -151,7 +151,7 @@ void MainWindow::BuildStatusBar()
 {
     状态条1_ = new platform::qt::QtStatusBar(this);
     状态条1_->setObjectName(QStringLiteral("状态条1"));
-    状态条1_->SetPartText(0, texts::kCurrentStatus);
+    状态条1_->SetPartText(platform::kCaptionPart, texts::kCurrentStatus);
     PlaceStatusBar();
 }
 
