@@ -63,6 +63,22 @@ qsizetype LongestLine(const QString& text, qsizetype from, qsizetype to, qsizety
     return std::max(longest, runAfter);
 }
 
+// `text` with every CR LF made a lone LF, in one pass. (QString::replace
+// moves the rest of the string again for every thousand matches, which
+// takes seconds on a text of millions of short lines.)
+QString WithLineFeedsAlone(const QString& text)
+{
+    QString lines(text.size(), Qt::Uninitialized);
+    QChar* to = lines.data();
+    const QChar* end = text.constData() + text.size();
+    for (const QChar* from = text.constData(); from < end; ++from) {
+        if (*from == u'\r' && from + 1 < end && from[1] == u'\n') continue;
+        *to++ = *from;
+    }
+    lines.truncate(to - lines.constData());
+    return lines;
+}
+
 // The first piece: the first kFirstPiece characters, not splitting a
 // surrogate pair.
 qsizetype FirstPieceEnd(const QString& text)
@@ -120,8 +136,7 @@ LogisticsInfoWindow::~LogisticsInfoWindow()
 void LogisticsInfoWindow::OnLogisticsInfoCreated()
 {
     traceText_ = LogisticsInfoOfCurrentRow();
-    shownText_ = QStringFromGbk(traceText_);
-    shownText_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shownText_ = WithLineFeedsAlone(QStringFromGbk(traceText_));
     // The box opens on the text's beginning; the caret stays there while the
     // rest is appended behind it.
     const qsizetype firstEnd = FirstPieceEnd(shownText_);
