@@ -335,7 +335,7 @@ TEST_F(GridCommandsOnMainWindow, KeysChooseAnItemOfTheMenuTheKeyboardOpened)
 
             EXPECT_FALSE(Menu()->isVisible());
             EXPECT_EQ(platform::ClipboardText(), GbkFromUtf8(c.clipboard));
-            EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8(c.message));
+            EXPECT_EQ(状态条1->PartText(platform::kMessagePart), GbkFromUtf8(c.message));
         }
     }
 }
@@ -393,7 +393,7 @@ TEST_F(GridCommandsOnMainWindow, CopyCommandsTakeTheOrderAndBuyerOfTheRowsOrder)
         ASSERT_TRUE(MenuOpens());
         ClickMenuItem("复制订单编号");
         EXPECT_EQ(platform::ClipboardText(), GbkFromUtf8(c.order));
-        EXPECT_EQ(状态条1->PartText(1),
+        EXPECT_EQ(状态条1->PartText(platform::kMessagePart),
                   GbkFromUtf8((std::string("订单编号：") + c.order + " 已复制！").c_str()));
         EXPECT_FALSE(Menu()->isVisible());
 
@@ -401,7 +401,7 @@ TEST_F(GridCommandsOnMainWindow, CopyCommandsTakeTheOrderAndBuyerOfTheRowsOrder)
         ASSERT_TRUE(MenuOpens());
         ClickMenuItem("复制买家名称");
         EXPECT_EQ(platform::ClipboardText(), GbkFromUtf8(c.buyer));
-        EXPECT_EQ(状态条1->PartText(1),
+        EXPECT_EQ(状态条1->PartText(platform::kMessagePart),
                   GbkFromUtf8((std::string("买家名称：") + c.buyer + " 已复制！").c_str()));
         Menu()->hide();
     }
@@ -474,15 +474,16 @@ TEST_F(GridCommandsOnMainWindow, OrderSearchIgnoresBlanksInTheNumberAndSaysWhenN
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(trigger.how) + " for \"" + c.typed + "\"");
             高级表格1->SetCurrentCell(4, 6);
-            状态条1->SetPartText(1, before);
+            状态条1->SetPartText(platform::kMessagePart, before);
             window_->编辑框1()->setText(QString::fromUtf8(c.typed));
 
             trigger.search(*window_);
 
             EXPECT_EQ(高级表格1->CurrentRow(), c.row);
             EXPECT_EQ(高级表格1->CurrentColumn(), c.row == 4 ? 6 : 0);
-            EXPECT_EQ(状态条1->PartText(1), c.message != nullptr ? GbkFromUtf8(c.message) : before);
-            EXPECT_EQ(状态条1->PartText(0), GbkFromUtf8("当前状态"));
+            EXPECT_EQ(状态条1->PartText(platform::kMessagePart),
+                      c.message != nullptr ? GbkFromUtf8(c.message) : before);
+            EXPECT_EQ(状态条1->PartText(platform::kCaptionPart), GbkFromUtf8("当前状态"));
         }
     }
 }
@@ -503,10 +504,10 @@ TEST_F(GridCommandsOnMainWindow, AFoundOrderClearsTheNotFoundLineOfAnEarlierSear
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.standing) + " then \"" + c.typed + "\"");
-        状态条1->SetPartText(1, GbkFromUtf8(c.standing));
+        状态条1->SetPartText(platform::kMessagePart, GbkFromUtf8(c.standing));
         TypeSearch(c.typed);
         QTest::mouseClick(window_->超级按钮3(), Qt::LeftButton);
-        EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8(c.after));
+        EXPECT_EQ(状态条1->PartText(platform::kMessagePart), GbkFromUtf8(c.after));
     }
 }
 
@@ -653,7 +654,7 @@ TEST_F(GridCommandsOnMainWindow, DoubleClickWithoutACurrentRowDoesNothing)
         SCOPED_TRACE(c.what);
         高级表格1->SetCurrentCell(-1, 0);
         ASSERT_TRUE(platform::SetClipboardText(sentinel));
-        状态条1->SetPartText(1, status);
+        状态条1->SetPartText(platform::kMessagePart, status);
 
         c.doubleClick();
         QApplication::processEvents();
@@ -661,7 +662,7 @@ TEST_F(GridCommandsOnMainWindow, DoubleClickWithoutACurrentRowDoesNothing)
         EXPECT_EQ(高级表格1->CurrentRow(), -1);
         EXPECT_EQ(imBrowserPane, nullptr);
         EXPECT_EQ(platform::ClipboardText(), sentinel);
-        EXPECT_EQ(状态条1->PartText(1), status);
+        EXPECT_EQ(状态条1->PartText(platform::kMessagePart), status);
     }
 }
 
@@ -676,7 +677,8 @@ TEST_F(GridCommandsOnMainWindow, DoubleClickOnAContinuationRowSendsItsOwnParcelF
     EXPECT_EQ(
         platform::ClipboardText(),
         GbkFromUtf8("订单编号：1003，快递单号：申通快递 ST1005，最后状态：2024-05-02 12:00:00,到达中转仓"));
-    EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8("买家：买家丙 的快递信息已经复制，可粘贴并发送信息给买家。"));
+    EXPECT_EQ(状态条1->PartText(platform::kMessagePart),
+              GbkFromUtf8("买家：买家丙 的快递信息已经复制，可粘贴并发送信息给买家。"));
 }
 
 TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridButATitlesEdgeSendsTheCurrentRow)
@@ -709,14 +711,14 @@ TEST_F(GridCommandsOnMainWindow, OnlyALeftDoubleClickAnywhereOnTheGridButATitles
         SCOPED_TRACE(c.what);
         高级表格1->SetCurrentCell(4, 6);
         ASSERT_TRUE(platform::SetClipboardText(sentinel));
-        状态条1->SetPartText(1, "status before the double-click");
+        状态条1->SetPartText(platform::kMessagePart, "status before the double-click");
 
         c.doubleClick();
         QApplication::processEvents();
 
         EXPECT_EQ(高级表格1->CurrentRow(), 4);
         EXPECT_EQ(platform::ClipboardText(), c.sends ? row4Summary : sentinel);
-        EXPECT_EQ(状态条1->PartText(1),
+        EXPECT_EQ(状态条1->PartText(platform::kMessagePart),
                   c.sends ? GbkFromUtf8("买家：买家丙 的快递信息已经复制，可粘贴并发送信息给买家。")
                           : Text("status before the double-click"));
     }
@@ -873,7 +875,7 @@ TEST_F(LogisticsInfoWindowOnMainWindow, CopyAllPutsTheWholeTextWithCrLfOnTheClip
 
     EXPECT_EQ(platform::ClipboardText(), window.TraceText());
     EXPECT_EQ(platform::ClipboardText(), GbkFromUtf8(TraceTextFor("1002")));
-    EXPECT_EQ(状态条1->PartText(1), GbkFromUtf8("全部信息已经复制！"));
+    EXPECT_EQ(状态条1->PartText(platform::kMessagePart), GbkFromUtf8("全部信息已经复制！"));
     EXPECT_TRUE(window.isVisible());
     window.close();
 }
@@ -891,7 +893,7 @@ TEST_F(LogisticsInfoWindowOnMainWindow, ClosingTheWindowAnyWayShowsTheWelcomeGre
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         高级表格1->SetCurrentCell(3, 0);
-        状态条1->SetPartText(1, "status before the window");
+        状态条1->SetPartText(platform::kMessagePart, "status before the window");
         QString shownText;
         Text statusWhileOpen;
         bool opened = false;
@@ -899,7 +901,7 @@ TEST_F(LogisticsInfoWindowOnMainWindow, ClosingTheWindowAnyWayShowsTheWelcomeGre
         RunShowLogisticsInfo(
             [&](LogisticsInfoWindow& window) {
                 shownText = window.编辑框1()->toPlainText();
-                statusWhileOpen = 状态条1->PartText(1);
+                statusWhileOpen = 状态条1->PartText(platform::kMessagePart);
                 c.close(window);
             },
             &opened);
@@ -908,21 +910,21 @@ TEST_F(LogisticsInfoWindowOnMainWindow, ClosingTheWindowAnyWayShowsTheWelcomeGre
         EXPECT_TRUE(shownText.startsWith(U("订单编号：1002 圆通速递：YT1001\n")));
         EXPECT_EQ(statusWhileOpen, "status before the window");
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(状态条1->PartText(1), texts::kDorvanWelcomeGreeting);
+        EXPECT_EQ(状态条1->PartText(platform::kMessagePart), texts::kDorvanWelcomeGreeting);
     }
 }
 
 TEST_F(LogisticsInfoWindowOnMainWindow, WithoutACurrentRowNoWindowOpens)
 {
     高级表格1->SetCurrentCell(-1, 0);
-    状态条1->SetPartText(1, "status before");
+    状态条1->SetPartText(platform::kMessagePart, "status before");
     bool opened = false;
 
     RunShowLogisticsInfo([](LogisticsInfoWindow& window) { window.close(); }, &opened);
 
     EXPECT_FALSE(opened);
     EXPECT_TRUE(TraceRequests().empty());
-    EXPECT_EQ(状态条1->PartText(1), "status before");
+    EXPECT_EQ(状态条1->PartText(platform::kMessagePart), "status before");
 }
 
 }  // namespace
