@@ -60,14 +60,8 @@ protected:
         QJsonObject state;
         ASSERT_NO_FATAL_FAILURE(StartProgramUntil(GridFilledAndTraced, kGridTimeout, &state));
         sellerNick_ = state["sellerNick"].toString().toStdString();
-        const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
-        std::vector<unsigned long> windows;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                windows = WindowsOfProcess(program_.Process().Pid(), caption);
-                return windows.size() == 1;
-            },
-            kStartTimeout));
+        const std::vector<unsigned long> windows = MainWindowsOnceOne(program_.Process().Pid(), state);
+        ASSERT_EQ(windows.size(), 1u);
         window_ = windows.front();
     }
 

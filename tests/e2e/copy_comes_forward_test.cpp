@@ -67,15 +67,8 @@ protected:
         QJsonObject state;
         ASSERT_TRUE(copy.program.WaitForState(GridFilled, kSignInTimeout, &state)) << copy.program.Log();
         const pid_t pid = copy.program.Process().Pid();
-        const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
-        std::vector<unsigned long> windows;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                windows = WindowsOfProcess(pid, caption);
-                return windows.size() == 1;
-            },
-            kStartTimeout))
-            << name << ": " << windows.size() << " main windows";
+        const std::vector<unsigned long> windows = MainWindowsOnceOne(pid, state);
+        ASSERT_EQ(windows.size(), 1u) << name << ": " << windows.size() << " main windows";
         copy.window = windows.front();
         std::optional<unsigned long> icon;
         ASSERT_TRUE(WaitUntil(

@@ -87,4 +87,17 @@ bool GridFilledAndTraced(const QJsonObject& state)
            state["tracedRows"] == state["rowCount"];
 }
 
+std::vector<unsigned long> MainWindowsOnceOne(pid_t pid, const QJsonObject& state)
+{
+    const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
+    std::vector<unsigned long> windows;
+    WaitUntil(
+        [&] {
+            windows = WindowsOfProcess(pid, caption);
+            return windows.size() == 1;
+        },
+        kStartTimeout);
+    return windows;
+}
+
 }  // namespace e2e

@@ -77,4 +77,9 @@ bool GridFilled(const QJsonObject& state);
 // GridFilled(), every row traced and the status bar telling of the refresh.
 bool GridFilledAndTraced(const QJsonObject& state);
 
+// The shown top-level windows of the program with process id `pid` that
+// carry the main window's caption in `state`: once there is exactly one, or
+// those there are when the start timeout has passed.
+std::vector<unsigned long> MainWindowsOnceOne(pid_t pid, const QJsonObject& state);
+
 }  // namespace e2e

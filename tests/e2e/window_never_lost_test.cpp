@@ -35,14 +35,8 @@ TEST_F(WindowNeverLostTest, AWindowHiddenToATrayThatEndsComesBackWithoutTheFocus
     QJsonObject state;
     ASSERT_TRUE(program.WaitForState(GridFilled, kSignInTimeout, &state)) << program.Log();
     const pid_t pid = program.Process().Pid();
-    const std::string caption = "^" + state["caption"].toString().toStdString() + "$";
-    std::vector<unsigned long> windows;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            windows = WindowsOfProcess(pid, caption);
-            return windows.size() == 1;
-        },
-        kStartTimeout));
+    const std::vector<unsigned long> windows = MainWindowsOnceOne(pid, state);
+    ASSERT_EQ(windows.size(), 1u);
     const unsigned long window = windows.front();
     ASSERT_TRUE(WaitUntil([&] { return TrayIconWindow(pid).has_value(); }, kStartTimeout))
         << "no icon in the notification area";
