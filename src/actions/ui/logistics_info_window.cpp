@@ -137,12 +137,15 @@ void LogisticsInfoWindow::OnLogisticsInfoCreated()
 {
     traceText_ = LogisticsInfoOfCurrentRow();
     shownText_ = WithLineFeedsAlone(QStringFromGbk(traceText_));
-    // The box opens on the text's beginning; the caret stays there while the
-    // rest is appended behind it.
     const qsizetype firstEnd = FirstPieceEnd(shownText_);
     WrapAnywhereForLongLines(0, firstEnd);
     编辑框1_->setPlainText(shownText_.left(firstEnd));
     shownUpTo_ = firstEnd;
+    // A text that comes whole shows its end, where the caret stands after
+    // the text is written. A longer one opens on its beginning and the caret
+    // stays there while the rest is appended behind it: showing its end
+    // first would mean laying out all of it before the first screen.
+    if (BoxHoldsWholeText()) 编辑框1_->moveCursor(QTextCursor::End);
     // The rest follows once the first screen has been drawn (eventFilter).
     if (!BoxHoldsWholeText()) 编辑框1_->viewport()->installEventFilter(this);
 }
