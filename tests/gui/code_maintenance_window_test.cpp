@@ -250,10 +250,15 @@ protected:
         ASSERT_GE(item, 0) << word;
         // The drop-down ignores a release that comes as quickly as the second
         // half of a double-click.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // On a busy machine the drop-down may still count a click as that
+        // second half; the seller then clicks again.
         const QPoint place = view->visualRect(combo->model()->index(item, 0)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
-        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 3000));
+        for (int click = 0; click < 3 && view->isVisible(); ++click) {
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
+            QTest::qWaitFor([view] { return !view->isVisible(); }, 3000);
+        }
+        ASSERT_FALSE(view->isVisible());
     }
     void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void Discover(const char* orderNumber)
@@ -692,7 +697,13 @@ TEST_F(CodeMaintenanceWindowTest, WhileDiscoveryAsksTheStatusBarSaysSoTheCursorI
     codeDiscoveryWaitMs = 400;
     QString messageMeanwhile, messageAfterSecondClick;
     bool busyMeanwhile = false;
-    QTimer::singleShot(150, [&] {
+    // Looks once the first ask has reached the marketplace: the discovery
+    // then waits between its asks, however long the input box took.
+    QTimer meanwhile;
+    meanwhile.setInterval(10);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (Requests(kDetailPath) == 0) return;
+        meanwhile.stop();
         messageMeanwhile = QStringFromGbk(状态条1->PartText(platform::kMessagePart));
         busyMeanwhile = QApplication::overrideCursor() != nullptr &&
                         QApplication::overrideCursor()->shape() == Qt::BusyCursor;
@@ -700,6 +711,7 @@ TEST_F(CodeMaintenanceWindowTest, WhileDiscoveryAsksTheStatusBarSaysSoTheCursorI
         Click(window_->按钮2());
         messageAfterSecondClick = QStringFromGbk(状态条1->PartText(platform::kMessagePart));
     });
+    meanwhile.start();
     Discover("2002");
 
     EXPECT_EQ(messageMeanwhile, U("正在查询…"));
