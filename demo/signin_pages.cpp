@@ -32,23 +32,24 @@ void ReplyLoginPage(const MarketRequest& request, httplib::Response& res, const 
                     const Text& error)
 {
     const auto& options = request.market.Options();
-    ReplyHtml(res, Fill(pages::kLoginPage, {{"REDIRECT", HtmlEscaped(returnAddress)},
-                                            {"NICK", HtmlEscaped(request.market.NickOf(request.market.ShownAccount()))},
-                                            {"PASSWORD", HtmlEscaped(options.password)},
-                                            {"ERROR", error},
-                                            {"FORM_SHOWN", error.empty() ? "false" : "true"},
-                                            {"AUTO", request.market.AutoSignIn() ? "true" : "false"}}));
+    ReplyHtml(res, Fill(pages::kLoginPage,
+                        {{"REDIRECT", HtmlEscaped(returnAddress)},
+                         {"NICK", HtmlEscaped(request.market.NickOf(request.market.ShownAccount()))},
+                         {"PASSWORD", HtmlEscaped(options.password)},
+                         {"ERROR", error},
+                         {"FORM_SHOWN", error.empty() ? "false" : "true"},
+                         {"AUTO", request.market.AutoSignIn() ? "true" : "false"}}));
 }
 
 void ReplySecurityCheckPage(const MarketRequest& request, httplib::Response& res, const std::string& ticket,
                             const std::string& returnAddress, const Text& error)
 {
-    ReplyHtml(res, Fill(pages::kSecurityCheckPage,
-                        {{"CODE", request.market.VerificationCode()},
-                         {"TICKET", HtmlEscaped(ticket)},
-                         {"REDIRECT", HtmlEscaped(returnAddress)},
-                         {"ERROR", error},
-                         {"AUTO", request.market.AutoSignIn() ? "true" : "false"}}));
+    ReplyHtml(res,
+              Fill(pages::kSecurityCheckPage, {{"CODE", request.market.VerificationCode()},
+                                               {"TICKET", HtmlEscaped(ticket)},
+                                               {"REDIRECT", HtmlEscaped(returnAddress)},
+                                               {"ERROR", error},
+                                               {"AUTO", request.market.AutoSignIn() ? "true" : "false"}}));
 }
 
 std::string SecurityCheckAddress(const std::string& base, const std::string& ticket,

@@ -54,8 +54,8 @@ void RefuseSignIn()
     platform::RefuseBrowserCookieChanges();
     ClearMarketplaceCookies(CookieDomain());
     platform::HoldBrowserCookieChanges();
-    platform::ShowMessageBox(texts::kSignInAsPrefix + sellerNick + texts::kSignInAsSuffix, texts::kSignInAgainTitle,
-                             platform::kMbOk | platform::kMbIconExclamation);
+    platform::ShowMessageBox(texts::kSignInAsPrefix + sellerNick + texts::kSignInAsSuffix,
+                             texts::kSignInAgainTitle, platform::kMbOk | platform::kMbIconExclamation);
     if (SignInExpired()) ShowSignInPane();
 }
 

@@ -1,8 +1,8 @@
-#include "common/status_dictionary.h"
 #include "signin/start_work.h"
 
 #include "common/program_values.h"
 #include "common/show_main_window.h"
+#include "common/status_dictionary.h"
 #include "platform/browser_cookies.h"
 #include "platform/dialogs.h"
 #include "platform/instance_call.h"

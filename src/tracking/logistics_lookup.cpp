@@ -1,4 +1,3 @@
-#include "common/status_dictionary.h"
 #include "tracking/logistics_lookup.h"
 
 #include <ctime>
@@ -7,6 +6,7 @@
 #include "common/alerted_row.h"
 #include "common/patterns.h"
 #include "common/program_values.h"
+#include "common/status_dictionary.h"
 #include "common/status_words.h"
 #include "common/texts.h"
 #include "platform/messages.h"

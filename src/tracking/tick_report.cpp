@@ -27,7 +27,7 @@ struct TickReport {
     long long nextRefreshAt = -1;  // when the next tick is due
     MarketReach reach;
     std::shared_ptr<TraceBatch> batch;
-    unsigned awaitingTracesOf = 0;  // the fresh tick whose lookups are awaited
+    unsigned awaitingTracesOf = 0;   // the fresh tick whose lookups are awaited
     unsigned answeredWhileOpen = 0;  // the tick whose lookup was answered while it ran
     bool signInExpired = false;
 };

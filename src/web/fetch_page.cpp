@@ -83,7 +83,8 @@ PageReply FetchPageReply(const platform::Text& url, RequestMethod method, const 
 ReplyVerdict VerdictOf(const PageReply& reply)
 {
     if (AddressHasMarker(reply.finalAddress, EndpointRole::Login)) return ReplyVerdict::SignedOut;
-    if (!reply.Arrived() || reply.finalStatus < 200 || reply.finalStatus > 299) return ReplyVerdict::Unreachable;
+    if (!reply.Arrived() || reply.finalStatus < 200 || reply.finalStatus > 299)
+        return ReplyVerdict::Unreachable;
     return ReplyVerdict::Answered;
 }
 

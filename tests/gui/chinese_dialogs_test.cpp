@@ -43,7 +43,8 @@ QString ReadText(const QString& text)
     QString shown = text;
     shown.remove(QLatin1Char('&'));
     const int bracket = shown.indexOf(QLatin1Char('('));
-    if (bracket > 0 && shown.endsWith(QLatin1Char(')')) && shown.size() - bracket == 3) shown.truncate(bracket);
+    if (bracket > 0 && shown.endsWith(QLatin1Char(')')) && shown.size() - bracket == 3)
+        shown.truncate(bracket);
     return shown;
 }
 
@@ -126,7 +127,8 @@ TEST(ChineseDialogs, InputBoxButtonsReadInChinese)
         dialog->close();
     });
     platform::Text entered = "1";
-    EXPECT_FALSE(platform::ShowInputBox(platform::GbkFromUtf8("标题"), platform::GbkFromUtf8("提示"), entered));
+    EXPECT_FALSE(
+        platform::ShowInputBox(platform::GbkFromUtf8("标题"), platform::GbkFromUtf8("提示"), entered));
     EXPECT_EQ(Line(seen), Line({U("确定"), U("取消")}));
 }
 

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "common/program_values.h"
-#include "demo/faults.h"
 #include "common/texts.h"
+#include "demo/faults.h"
 #include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
 #include "tracking/refresh.h"

@@ -19,8 +19,8 @@
 #include "tracking/order_passes.h"
 #include "tracking/order_tables.h"
 #include "tracking/refresh.h"
-#include "tracking/tick_report.h"
 #include "tracking/sold_orders_query.h"
+#include "tracking/tick_report.h"
 #include "tracking/trace_queue.h"
 
 namespace fs = std::filesystem;

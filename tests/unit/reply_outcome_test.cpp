@@ -65,9 +65,8 @@ protected:
 TEST_P(RawReplyOutcome, TellsWholeCutAndFailedAndGivesBytesOnlyForWholeReplies)
 {
     const RawReply& raw = GetParam();
-    StreamingReplyServer server([&raw](int fd, const std::atomic<bool>&) {
-        StreamingReplyServer::SendBytes(fd, raw.bytes);
-    });
+    StreamingReplyServer server(
+        [&raw](int fd, const std::atomic<bool>&) { StreamingReplyServer::SendBytes(fd, raw.bytes); });
     const std::string address = "http://trace.market.localhost:" + std::to_string(server.Port()) + "/q";
 
     const PageReply reply = FetchPageReply(address);
@@ -101,8 +100,9 @@ TEST(ReplyOutcome, TheFinalAddressIsTheOneAfterEveryRedirect)
     });
     const std::string port = std::to_string(server.Port());
     StreamingReplyServer redirecting([&port](int fd, const std::atomic<bool>&) {
-        StreamingReplyServer::SendBytes(fd, "HTTP/1.1 302 Found\r\nLocation: http://login.market.localhost:" +
-                                                port + "/member/login.jhtml?x=1\r\nContent-Length: 0\r\n\r\n");
+        StreamingReplyServer::SendBytes(
+            fd, "HTTP/1.1 302 Found\r\nLocation: http://login.market.localhost:" + port +
+                    "/member/login.jhtml?x=1\r\nContent-Length: 0\r\n\r\n");
     });
 
     const PageReply reply =

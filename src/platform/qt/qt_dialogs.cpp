@@ -86,8 +86,7 @@ public:
     template <typename... Arguments>
     explicit CentredDialog(QWidget* owner, Arguments&&... arguments)
         : Dialog(std::forward<Arguments>(arguments)..., owner), owner_(owner)
-    {
-    }
+    {}
 
 protected:
     void showEvent(QShowEvent* event) override
