@@ -256,7 +256,7 @@ protected:
         for (int click = 0; click < 3 && view->isVisible(); ++click) {
             QTest::qWait(QApplication::doubleClickInterval() + 50);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
-            QTest::qWaitFor([view] { return !view->isVisible(); }, 3000);
+            (void)QTest::qWaitFor([view] { return !view->isVisible(); }, 3000);
         }
         ASSERT_FALSE(view->isVisible());
     }
