@@ -79,6 +79,16 @@ std::string FaultsJson(const FaultTable& faults)
     return json + "}}\n";
 }
 
+// The count of an add-orders command: digits only, 1 to
+// kMaxOrdersAddedAtOnce; 0 for anything else.
+int OrdersToAdd(const std::string& count)
+{
+    const bool digits =
+        !count.empty() && count.size() <= 4 && count.find_first_not_of("0123456789") == std::string::npos;
+    const int value = digits ? platform::ToInt(count) : 0;
+    return value >= 1 && value <= kMaxOrdersAddedAtOnce ? value : 0;
+}
+
 std::string NamesJson(const std::vector<platform::Text>& names)
 {
     std::string json = "[";
@@ -134,6 +144,16 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
         return ReplyOk(res, advanced > 0, ",\"advanced\":" + std::to_string(advanced));
     }
     if (command == "close") return ReplyOk(res, market.Close(arg("order")));
+    if (command == "add-orders") {
+        const int count = OrdersToAdd(arg("count"));
+        if (count == 0)
+            return ReplyError(res, 400, "count must be 1 to " + std::to_string(kMaxOrdersAddedAtOnce));
+        std::vector<platform::Text> added = market.AddAwaitingOrders(count);
+        if (added.empty())
+            return ReplyError(res, 409,
+                              "the data set holds at most " + std::to_string(kMaxOrders) + " orders");
+        return ReplyOk(res, true, ",\"added\":" + NamesJson(added));
+    }
     if (command == "tick") {
         TickReport report = market.Tick();
         return ReplyOk(res, true,

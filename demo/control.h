@@ -14,6 +14,9 @@
 //   ship?order=ID              an order awaiting shipment ships now
 //   advance?parcel=LP | ?order=ID   the next trace event happens now
 //   close?order=ID             the order closes
+//   add-orders?count=N         N new orders (1 to kMaxOrdersAddedAtOnce) of
+//                              the demo account await shipment; their ids in
+//                              "added" (409 when the data set has no room)
 //   tick                       one step of the market's clock
 //   security-check?on=1|0      the next sign-in or member home visit is checked
 //   error-page?on=1|0          the next page a browser asks for is the error page
@@ -31,6 +34,9 @@
 #include "request_log.h"
 
 namespace market {
+
+// The most orders one add-orders command adds.
+inline constexpr int kMaxOrdersAddedAtOnce = 1000;
 
 struct ControlContext {
     Market& market;

@@ -209,6 +209,20 @@ TickReport Market::Tick(std::time_t now)
     return market::Tick(data_, generator_, clock_, now);
 }
 
+std::vector<Text> Market::AddAwaitingOrders(int count, std::time_t now)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<Text> added;
+    if (count <= 0 || data_.orders.size() + static_cast<size_t>(count) > static_cast<size_t>(kMaxOrders))
+        return added;
+    for (int i = 0; i < count; ++i) {
+        Order order = generator_.NewAwaitingOrder(now);
+        added.push_back(order.id);
+        data_.Insert(std::move(order));
+    }
+    return added;
+}
+
 void Market::RecordImContact(const ImContact& contact)
 {
     std::lock_guard<std::mutex> guard(mutex_);

@@ -101,6 +101,11 @@ public:
     int AdvanceOrder(const Text& orderId, std::time_t now = std::time(nullptr));
     bool Close(const Text& orderId);
     TickReport Tick(std::time_t now = std::time(nullptr));
+    // `count` new orders of the demo account, paid at `now` and awaiting
+    // shipment: their ids, in the order they were added. None at all when
+    // the data set has no room for every one of them (it holds at most
+    // kMaxOrders).
+    std::vector<Text> AddAwaitingOrders(int count, std::time_t now = std::time(nullptr));
 
     void RecordImContact(const ImContact& contact);
     std::vector<ImContact> ImContacts() const;

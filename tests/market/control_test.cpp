@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/patterns.h"
+#include "demo/control.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
 
@@ -75,6 +76,53 @@ TEST_F(ControlTest, ChangesOfTheDataSet)
     EXPECT_EQ(TheMarket().FindOrder(shipped)->status, market::OrderStatus::Closed);
     EXPECT_NE(Control("tick").body.find("\"advanced\":[\"LP"), std::string::npos);
     EXPECT_NE(Control("close?order=nothing").body.find("\"ok\":false"), std::string::npos);
+}
+
+TEST_F(ControlTest, AddedOrdersAwaitShipmentAndShip)
+{
+    const int awaitingBefore = Number(Control("state").body, "listedAwaiting");
+    HttpReply added = Control("add-orders?count=3");
+    ASSERT_EQ(added.status, 200);
+    EXPECT_EQ(added.contentType, "application/json;charset=utf-8");
+    EXPECT_NE(added.body.find("\"ok\":true"), std::string::npos) << added.body;
+    auto ids = platform::AllMatches("\"(\\d+)\"", added.body);
+    ASSERT_EQ(ids.size(), 3u) << added.body;
+    EXPECT_EQ(Number(Control("state").body, "listedAwaiting"), awaitingBefore + 3);
+    for (const auto& id : ids) {
+        ASSERT_TRUE(TheMarket().FindOrder(id[1]).has_value());
+        EXPECT_EQ(TheMarket().FindOrder(id[1])->status, market::OrderStatus::Awaiting);
+        EXPECT_NE(Control("ship?order=" + id[1]).body.find("\"ok\":true"), std::string::npos);
+    }
+    EXPECT_EQ(Number(Control("state").body, "listedAwaiting"), awaitingBefore);
+    // The newest orders come first in the data set, as the order list shows them.
+    EXPECT_EQ(TheMarket().Snapshot().orders.size(), static_cast<size_t>(DefaultOptions().orders + 3));
+    EXPECT_EQ(TheMarket().Snapshot().orders[0].id, ids[0][1]);
+}
+
+TEST_F(ControlTest, AddingOrdersIsBounded)
+{
+    const std::string most = std::to_string(market::kMaxOrdersAddedAtOnce);
+    const std::string tooMany = std::to_string(market::kMaxOrdersAddedAtOnce + 1);
+    for (const std::string& count : {std::string(), std::string("0"), std::string("-1"), std::string("abc"),
+                                     std::string("5x"), tooMany, std::string("99999999999")})
+        EXPECT_EQ(Control("add-orders?count=" + count).status, 400) << count;
+    EXPECT_EQ(Control("add-orders").status, 400);
+    EXPECT_EQ(Control("add-orders?count=" + most).status, 200);
+
+    // A data set two orders short of the most the market holds takes two
+    // more, not three.
+    market::DataSet nearlyFull;
+    for (int i = 0; i < market::kMaxOrders - 2; ++i) {
+        market::Order order;
+        order.id = "9" + std::to_string(i);
+        nearlyFull.orders.push_back(order);
+    }
+    TheMarket().ReplaceData(nearlyFull);
+    EXPECT_EQ(Control("add-orders?count=3").status, 409);
+    EXPECT_EQ(TheMarket().Snapshot().orders.size(), static_cast<size_t>(market::kMaxOrders - 2));
+    EXPECT_EQ(Control("add-orders?count=2").status, 200);
+    EXPECT_EQ(Control("add-orders?count=1").status, 409);
+    EXPECT_EQ(TheMarket().Snapshot().orders.size(), static_cast<size_t>(market::kMaxOrders));
 }
 
 TEST_F(ControlTest, SwitchesAndFaults)
