@@ -7,7 +7,9 @@
 //  a) a fixed set of 1,500 orders whose parcels keep moving and signing,
 //     with faults on some replies; targets: memory grows less than 5 MB from
 //     tick 100 to the last, threads, open files and the database constant;
-//  b) 5 orders shipping each tick (memory per added row).
+//  b) 5 orders shipping each tick, with 5 new orders awaiting shipment
+//     added each tick through the control interface (memory per added
+//     row).
 // Runs without a display: the program's window is replaced by stand-ins.
 //
 //   week_of_refreshes_bench [--ticks N] [--scenario a|b] [--market PATH]
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -52,8 +55,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWeekOfTicks = 1008;
 constexpr int kFixedOrders = 1500;
 constexpr int kShippedEachTick = 5;
-// Scenario b's marketplace: its orders awaiting shipment are the ones that
-// ship, 5 a tick.
+// Scenario b's marketplace at the start; 5 orders are added to it each tick
+// (6,540 after a week), within the 10,000 the demo marketplace holds.
 constexpr int kGrowingMarketOrders = 1500;
 
 #ifndef DORVAN_MARKET_BINARY
@@ -273,10 +276,30 @@ int RunFixedOrders(const Options& options, test_support::FakeDesktop& desktop)
     return 0;
 }
 
+// The ids of the orders an add-orders reply of the control interface names
+// ("added":["ID",…]); none when it failed.
+std::vector<std::string> AddedOrders(const std::string& reply)
+{
+    std::vector<std::string> ids;
+    const std::string key = "\"added\":[";
+    const size_t list = reply.find(key);
+    if (list == std::string::npos) return ids;
+    const size_t end = reply.find(']', list);
+    for (size_t at = reply.find('"', list + key.size()); at < end; at = reply.find('"', at + 1)) {
+        const size_t close = reply.find('"', at + 1);
+        if (close == std::string::npos || close > end) break;
+        ids.push_back(reply.substr(at + 1, close - at - 1));
+        at = close;
+    }
+    return ids;
+}
+
 // b) A shop whose parcels shipped before the start of work have all
-// arrived; 5 orders that were awaiting shipment ship before each tick, and the
-// parcels of the orders shipped here move on; when no order awaits any
-// more, the marketplace's own clock ships and adds orders.
+// arrived. Before each tick 5 orders the program has seen awaiting shipment
+// ship (those awaiting at the start of work first) and 5 new ones come in
+// awaiting shipment, so that the awaiting list keeps its length and the
+// program's watch pass, which reports an order once it has seen it awaiting,
+// finds 5 shipped orders every tick. The parcels of the orders shipped in the last 20 ticks move on.
 int RunGrowingOrders(const Options& options, test_support::FakeDesktop& desktop)
 {
     std::printf("b) %d orders shipping each tick, %d ticks\n", kShippedEachTick, options.ticks);
@@ -285,21 +308,27 @@ int RunGrowingOrders(const Options& options, test_support::FakeDesktop& desktop)
     if (!StartProgram(options, "b", {"--orders", std::to_string(kGrowingMarketOrders), "--seed", "22"}, true,
                       run))
         return 1;
-    std::vector<std::string> awaiting = OrdersListedAs(*run.market, "PAID");
-    std::printf("  start of work: %d rows, %zu orders awaiting shipment (%.0f s)\n", grid->RowCount() - 1,
+    const std::vector<std::string> listed = OrdersListedAs(*run.market, "PAID");
+    std::deque<std::string> awaiting(listed.begin(), listed.end());
+    const int startRows = grid->RowCount() - 1;
+    const size_t startOrders = OrdersInGrid().size();
+    std::printf("  start of work: %d rows, %zu orders awaiting shipment (%.0f s)\n", startRows,
                 awaiting.size(), SecondsSince(start));
     std::vector<std::string> shippedHere;
-    int poolEmptyAt = 0;
-    auto move = [&](int tick) {
-        for (int i = 0; i < kShippedEachTick && !awaiting.empty(); ++i) {
-            run.market->Control("ship?order=" + awaiting.back());
-            shippedHere.push_back(awaiting.back());
-            awaiting.pop_back();
+    int ticksShortOfOrders = 0;
+    auto move = [&](int) {
+        int shipped = 0;
+        while (shipped < kShippedEachTick && !awaiting.empty()) {
+            const std::string order = awaiting.front();
+            awaiting.pop_front();
+            if (run.market->Control("ship?order=" + order).find("\"ok\":true") == std::string::npos) continue;
+            shippedHere.push_back(order);
+            ++shipped;
         }
-        if (awaiting.empty()) {
-            if (poolEmptyAt == 0) poolEmptyAt = tick;
-            run.market->Control("tick");
-        }
+        if (shipped < kShippedEachTick) ++ticksShortOfOrders;
+        for (const auto& order :
+             AddedOrders(run.market->Control("add-orders?count=" + std::to_string(kShippedEachTick))))
+            awaiting.push_back(order);
         // The orders shipped in the last 20 ticks move on by one event.
         const size_t recent = std::min<size_t>(shippedHere.size(), kShippedEachTick * 20);
         for (size_t i = shippedHere.size() - recent; i < shippedHere.size(); ++i)
@@ -307,13 +336,17 @@ int RunGrowingOrders(const Options& options, test_support::FakeDesktop& desktop)
     };
     const auto samples = RunTicks(options.ticks, move, desktop);
     PrintGrowth(samples, true);
-    if (poolEmptyAt > 0)
-        std::printf(
-            "  no order awaited shipment any more from tick %d on: the marketplace's clock shipped "
-            "orders from then\n",
-            poolEmptyAt);
+    // A row for each parcel: an order adds one to three rows.
+    std::printf(
+        "  shipped %zu orders in %d ticks; since the start of work: orders in the grid %+lld, rows %+d\n",
+        shippedHere.size(), options.ticks,
+        static_cast<long long>(OrdersInGrid().size()) - static_cast<long long>(startOrders),
+        grid->RowCount() - 1 - startRows);
+    if (ticksShortOfOrders > 0)
+        std::printf("  FAILED: %d ticks shipped fewer than %d orders\n", ticksShortOfOrders,
+                    kShippedEachTick);
     EndProgram(run);
-    return 0;
+    return ticksShortOfOrders > 0 ? 1 : 0;
 }
 
 bool ReadOptions(int argc, char** argv, Options& options)
