@@ -7,8 +7,9 @@
 //     (its transfer over the loopback is counted in) until the window has
 //     painted its first screen with the text box in it and flushed it;
 //   - command → first screen: from "查看快递信息" on;
-//   - of which the text: building the text from the reply and decoding it
-//     for the screen, the part no window can avoid.
+//   - the whole text: building the whole text from the reply and decoding
+//     it for the screen (a short text's before its first screen, a long
+//     text's after it, while the box fills).
 // A reply whose runs have taken a minute in all gets no further runs; the
 // number of runs made is printed. Needs a display (xvfb-run).
 #include <QApplication>
@@ -186,7 +187,7 @@ int main(int argc, char** argv)
     ReloadMarketplaceSetting();
 
     std::printf("%-42s %5s %22s %24s %16s\n", "reply", "runs", "reply -> first screen",
-                "command -> first screen", "of which text");
+                "command -> first screen", "whole text");
     for (const Reply& r : Replies()) {
         reply = r.bytes;
         std::vector<double> fromReply, fromCommand, textOnly;

@@ -8,14 +8,21 @@
 #include "web/endpoints.h"
 #include "web/fetch_page.h"
 
-platform::Text LogisticsInfoOfCurrentRow()
+TraceOfRow FetchTraceOfCurrentRow()
 {
     const int row = 高级表格1 != nullptr ? 高级表格1->CurrentRow() : -1;
-    if (row < 0) return LogisticsInfoText(platform::Text(), platform::Text());
+    if (row < 0) return {};
     const platform::Text logisticsNumber = 高级表格1->Cell(row, 2);
-    const platform::Text reply =
-        platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
-    return LogisticsInfoText(reply, 高级表格1->Cell(row, 0));
+    TraceOfRow trace;
+    trace.reply = platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::Trace) + logisticsNumber));
+    trace.orderCell = 高级表格1->Cell(row, 0);
+    return trace;
+}
+
+platform::Text LogisticsInfoOfCurrentRow()
+{
+    const TraceOfRow trace = FetchTraceOfCurrentRow();
+    return LogisticsInfoText(trace.reply, trace.orderCell);
 }
 
 void CopyAllLogisticsInfo(const platform::Text& text)

@@ -2,6 +2,7 @@
 
 #include <boost/regex.hpp>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,7 +92,13 @@ bool PiecesOccurInOrder(const std::vector<std::string>& pieces, std::string_view
 
 std::vector<RegexMatch> AllMatches(const Text& pattern, const Text& text)
 {
+    return FirstMatches(pattern, text, std::numeric_limits<size_t>::max());
+}
+
+std::vector<RegexMatch> FirstMatches(const Text& pattern, const Text& text, size_t most)
+{
     std::vector<RegexMatch> matches;
+    if (most == 0) return matches;
     auto compiled = Compile(pattern);
     if (!compiled->regex) return matches;
     try {
@@ -109,6 +116,7 @@ std::vector<RegexMatch> AllMatches(const Text& pattern, const Text& text)
             for (size_t g = 0; g < match.size(); ++g)
                 groups.push_back(match[g].matched ? match[g].str() : Text());
             matches.push_back(std::move(groups));
+            if (matches.size() >= most) break;
             // Next search starts after this match; an empty match steps on.
             auto next = match[0].second;
             if (next == match[0].first) {

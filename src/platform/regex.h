@@ -15,5 +15,8 @@ namespace platform {
 using RegexMatch = std::vector<Text>;
 
 std::vector<RegexMatch> AllMatches(const Text& pattern, const Text& text);
+// The first `most` of those matches (fewer when the text holds fewer): the
+// search stops there, however long the rest of the text.
+std::vector<RegexMatch> FirstMatches(const Text& pattern, const Text& text, size_t most);
 
 }  // namespace platform

@@ -84,4 +84,48 @@ TEST(LogisticsInfoText, StaysBoundedWhenThousandsOfWaybillsMeetThousandsOfEvents
     EXPECT_EQ(text.substr(text.size() - kClosingOnly.size()), kClosingOnly);
 }
 
+// The beginning shown before the whole text is built is always the whole
+// text's first bytes, ending after a line end, whatever the reply; only a
+// reply of a few thousand lines counts as short.
+TEST(LogisticsInfoText, TheBeginningIsTheWholeTextsFirstLinesAndOnlySmallTextsAreShort)
+{
+    std::string manyByMany;
+    for (int i = 0; i < 300; ++i) manyByMany += R"("mailNo":"M)" + std::to_string(i) + R"(","cpName":"C")";
+    for (int i = 0; i < 300; ++i)
+        manyByMany += R"("action":"A","time":"T)" + std::to_string(i) + R"(","desc":"D")";
+    std::string longReply;
+    while (longReply.size() < 128 * 1024) longReply += R"("action":"A","time":"1","desc":"x")";
+    longReply += R"("mailNo":"L","cpName":"C")";
+    struct BeginningCase {
+        const char* what;
+        std::string reply;
+        size_t eventLines;
+        bool isShort;
+        size_t expectedLines;  // lines of the beginning
+    };
+    const std::vector<BeginningCase> cases = {
+        {"two waybills, three events", kTwoWaybillsThreeEvents, 200, true, 4},
+        {"two events of three", kTwoWaybillsThreeEvents, 2, true, 3},
+        {"empty reply", "", 200, true, 0},
+        {"waybill without events", kWaybillWithoutEvents, 200, true, 1},
+        {"event before the waybill", kEventBeforeWaybill, 200, true, 2},
+        {"300 waybills × 300 events", manyByMany, 200, false, 201},
+        {"a reply of 128 KB", longReply, 200, false, 201},
+    };
+    for (const BeginningCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string whole = LogisticsInfoText(c.reply, "7");
+        const std::string beginning = LogisticsInfoTextBeginning(c.reply, "7", c.eventLines);
+        EXPECT_EQ(whole.substr(0, beginning.size()), beginning);
+        size_t lines = 0;
+        for (size_t at = beginning.find("\r\n"); at != std::string::npos; at = beginning.find("\r\n", at + 2))
+            ++lines;
+        EXPECT_EQ(lines, c.expectedLines);
+        if (!beginning.empty()) {
+            EXPECT_EQ(beginning.substr(beginning.size() - 2), "\r\n");
+        }
+        EXPECT_EQ(LogisticsInfoTextIsShort(c.reply), c.isShort);
+    }
+}
+
 }  // namespace

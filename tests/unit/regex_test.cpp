@@ -5,6 +5,7 @@
 #include "platform/regex.h"
 
 using platform::AllMatches;
+using platform::FirstMatches;
 
 namespace {
 
@@ -21,6 +22,18 @@ TEST(Regex, CollectsAllMatchesLeftToRightAcrossLineBreaks)
     EXPECT_EQ(matches[0][3], "a");
     EXPECT_EQ(matches[1][1], "SIGNED");
     EXPECT_EQ(matches[1][2], "2026-01-02 10:00:00");
+}
+
+TEST(Regex, FirstMatchesStopsAfterAsManyAsAskedFor)
+{
+    platform::Text reply;
+    for (int i = 0; i < 5; ++i)
+        reply += "\"action\":\"" + std::to_string(i) + "\",\"time\":\"t\",\"desc\":\"d\"";
+    EXPECT_EQ(FirstMatches(kEventPattern, reply, 0).size(), 0u);
+    const auto two = FirstMatches(kEventPattern, reply, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1][1], "1");
+    EXPECT_EQ(FirstMatches(kEventPattern, reply, 9), AllMatches(kEventPattern, reply));
 }
 
 TEST(Regex, EscapedBraceAndGroupsAsTheProgramWritesThem)

@@ -10,6 +10,7 @@
 
 #include "actions/actions_texts.h"
 #include "actions/logistics_info.h"
+#include "actions/logistics_info_text.h"
 #include "common/program_values.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/qt_text.h"
@@ -79,6 +80,10 @@ QString WithLineFeedsAlone(const QString& text)
     return lines;
 }
 
+// A long text's first screen comes from its beginning: the first waybill's
+// header and this many of its event lines, far more than a screen shows.
+constexpr size_t kBeginningEventLines = 200;
+
 // The first piece: the first kFirstPiece characters, not splitting a
 // surrogate pair.
 qsizetype FirstPieceEnd(const QString& text)
@@ -120,7 +125,7 @@ LogisticsInfoWindow::LogisticsInfoWindow(QWidget* owner) : QDialog(owner)
     按钮2_->setAutoDefault(false);
     按钮1_->setAutoDefault(false);
 
-    connect(按钮1_, &QPushButton::clicked, this, [this] { CopyAllLogisticsInfo(traceText_); });
+    connect(按钮1_, &QPushButton::clicked, this, [this] { CopyAllLogisticsInfo(TraceText()); });
     connect(按钮2_, &QPushButton::clicked, this, &QDialog::accept);
 
     OnLogisticsInfoCreated();
@@ -135,19 +140,58 @@ LogisticsInfoWindow::~LogisticsInfoWindow()
 
 void LogisticsInfoWindow::OnLogisticsInfoCreated()
 {
-    traceText_ = LogisticsInfoOfCurrentRow();
-    shownText_ = WithLineFeedsAlone(QStringFromGbk(traceText_));
+    trace_ = FetchTraceOfCurrentRow();
+    // A long text opens on its beginning, found without reading the whole
+    // reply; a reply without a waybill has none, and its text is the
+    // closing sentence alone.
+    const platform::Text beginning =
+        LogisticsInfoTextIsShort(trace_.reply)
+            ? platform::Text()
+            : LogisticsInfoTextBeginning(trace_.reply, trace_.orderCell, kBeginningEventLines);
+    if (beginning.empty()) {
+        // A short text goes into the box whole and shows its end, where the
+        // caret stands after the text is written.
+        EnsureWholeText();
+        WrapAnywhereForLongLines(0, shownText_.size());
+        编辑框1_->setPlainText(shownText_);
+        shownUpTo_ = shownText_.size();
+        编辑框1_->moveCursor(QTextCursor::End);
+        return;
+    }
+    // The caret stays at the beginning while the rest is appended behind it
+    // (showing the end first would mean laying out all of the text before
+    // the first screen). The whole text is built once the first screen has
+    // been drawn (eventFilter).
+    shownText_ = WithLineFeedsAlone(QStringFromGbk(beginning));
+    wholeTextPending_ = true;
     const qsizetype firstEnd = FirstPieceEnd(shownText_);
     WrapAnywhereForLongLines(0, firstEnd);
     编辑框1_->setPlainText(shownText_.left(firstEnd));
     shownUpTo_ = firstEnd;
-    // A text that comes whole shows its end, where the caret stands after
-    // the text is written. A longer one opens on its beginning and the caret
-    // stays there while the rest is appended behind it: showing its end
-    // first would mean laying out all of it before the first screen.
-    if (BoxHoldsWholeText()) 编辑框1_->moveCursor(QTextCursor::End);
-    // The rest follows once the first screen has been drawn (eventFilter).
-    if (!BoxHoldsWholeText()) 编辑框1_->viewport()->installEventFilter(this);
+    编辑框1_->viewport()->installEventFilter(this);
+}
+
+const platform::Text& LogisticsInfoWindow::TraceText()
+{
+    EnsureWholeText();
+    return traceText_;
+}
+
+void LogisticsInfoWindow::EnsureWholeText()
+{
+    if (!traceText_.empty()) return;
+    traceText_ = LogisticsInfoText(trace_.reply, trace_.orderCell);
+    trace_ = {};
+    QString whole = WithLineFeedsAlone(QStringFromGbk(traceText_));
+    // The box holds the beginning of the same text; should it ever not, it
+    // starts again from the whole text's first piece.
+    if (shownUpTo_ > 0 && !whole.startsWith(QStringView(shownText_).left(shownUpTo_))) {
+        shownUpTo_ = 0;
+        openLineLength_ = 0;
+        编辑框1_->clear();
+    }
+    shownText_ = std::move(whole);
+    wholeTextPending_ = false;
 }
 
 bool LogisticsInfoWindow::eventFilter(QObject* watched, QEvent* event)
@@ -161,6 +205,8 @@ bool LogisticsInfoWindow::eventFilter(QObject* watched, QEvent* event)
 
 void LogisticsInfoWindow::AppendNextPiece()
 {
+    EnsureWholeText();
+    if (BoxHoldsWholeText()) return;
     const qsizetype end = PieceEnd(shownText_, shownUpTo_, kNextPiece);
     WrapAnywhereForLongLines(shownUpTo_, end);
     QTextCursor atTheEnd(编辑框1_->document());
