@@ -32,6 +32,8 @@
 namespace {
 
 constexpr const char* kOwnDesktopVariable = "DORVAN_TEST_OWN_DESKTOP";
+// What a copy says when its desktop did not come up.
+constexpr char kNoWorkArea[] = "openbox and trayer did not make a work area";
 constexpr int kPanelHeight = 32;
 
 bool OnOwnDesktop()
@@ -43,19 +45,27 @@ bool OnOwnDesktop()
 TEST(MainWindowSize, OnASmallDesktopWithAWindowManagerTheWindowFitsResizesMaximisesAndComesBack)
 {
     if (OnOwnDesktop()) GTEST_SKIP() << "the copy on its own desktop runs the tests themselves";
-    QProcess copy;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kOwnDesktopVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    copy.setProcessEnvironment(environment);
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QStringLiteral("xvfb-run"),
-               {"-a", "-s", "-screen 0 1280x720x24", QCoreApplication::applicationFilePath(),
-                "--gtest_filter=MainWindowOnItsOwnDesktop.*"});
-    ASSERT_TRUE(copy.waitForStarted(10000));
-    ASSERT_TRUE(copy.waitForFinished(280000));
-    const QString output = QString::fromLocal8Bit(copy.readAll());
-    EXPECT_EQ(copy.exitCode(), 0) << output.toStdString();
+    // A desktop whose window manager and panel did not come up (a busy
+    // machine) is made afresh once; the tests themselves are not repeated.
+    QString output;
+    int exitCode = -1;
+    for (int desktop = 0; desktop < 2; ++desktop) {
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        copy.start(QStringLiteral("xvfb-run"),
+                   {"-a", "-s", "-screen 0 1280x720x24", QCoreApplication::applicationFilePath(),
+                    "--gtest_filter=MainWindowOnItsOwnDesktop.*"});
+        ASSERT_TRUE(copy.waitForStarted(10000));
+        ASSERT_TRUE(copy.waitForFinished(280000));
+        output = QString::fromLocal8Bit(copy.readAll());
+        exitCode = copy.exitCode();
+        if (!output.contains(QString::fromLatin1(kNoWorkArea))) break;
+    }
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << output.toStdString();
 }
 
@@ -110,7 +120,7 @@ protected:
     void SetUp() override
     {
         if (!OnOwnDesktop()) GTEST_SKIP() << "runs on a desktop of its own (MainWindowSize)";
-        ASSERT_TRUE(desktopReady_) << "openbox and trayer did not make a work area";
+        ASSERT_TRUE(desktopReady_) << kNoWorkArea;
         ASSERT_TRUE(sandbox_.Enter("main_window_size"));
         Open();
     }
