@@ -11,11 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 
+#include "bench/week_of_refreshes/process_figures.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
 #include "demo/faults.h"
@@ -34,16 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRows = 10000;
-
-long StatusField(const std::string& name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, name.size() + 1, name + ":") == 0)
-            return std::atol(line.c_str() + name.size() + 1);
-    return -1;
-}
 
 market::DataSet ShippedOrders(int count)
 {
@@ -121,13 +111,13 @@ int main()
     std::atomic<long> peakThreads{0};
     std::thread sampler([&] {
         while (sampling) {
-            peakThreads = std::max(peakThreads.load(), StatusField("Threads"));
+            peakThreads = std::max(peakThreads.load(), week_bench::ProcessStatusField("Threads"));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const long threadsBefore = StatusField("Threads");
-    const long residentBefore = StatusField("VmRSS");
+    const long threadsBefore = week_bench::ProcessStatusField("Threads");
+    const long residentBefore = week_bench::ProcessStatusField("VmRSS");
 
     const auto start = Clock::now();
     for (int tick = 1; tick <= 2; ++tick) {
@@ -137,7 +127,7 @@ int main()
                     TracedNumbers(server).size());
         std::fflush(stdout);
     }
-    const long residentAfter = StatusField("VmRSS");
+    const long residentAfter = week_bench::ProcessStatusField("VmRSS");
     sampling = false;
     sampler.join();
 

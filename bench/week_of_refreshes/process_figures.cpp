@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 namespace week_bench {
 namespace {
 
-long StatusFieldKb(const std::string& name)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, name.size() + 1, name + ":") == 0)
-            return std::atol(line.c_str() + name.size() + 1);
-    return -1;
-}
-
 int EntriesOf(const char* directory)
 {
     std::error_code error;
@@ -73,10 +63,20 @@ long long SizeOf(const std::string& path)
 
 }  // namespace
 
+long ProcessStatusField(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, name.size() + 1, name + ":") == 0)
+            return std::atol(line.c_str() + name.size() + 1);
+    return -1;
+}
+
 ProcessFigures ReadProcessFigures(const std::string& databasePath)
 {
     ProcessFigures figures;
-    figures.residentKb = StatusFieldKb("VmRSS");
+    figures.residentKb = ProcessStatusField("VmRSS");
     figures.heapInUseKb = HeapInUseKb();
     figures.threads = EntriesOf("/proc/self/task");
     // The directory iterator's own descriptor is counted too; it is the

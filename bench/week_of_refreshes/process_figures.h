@@ -14,6 +14,10 @@ struct ProcessFigures {
     long long databaseBytes = 0;  // the database file plus its journal (and write-ahead log)
 };
 
+// The number of a field of /proc/self/status ("VmRSS" in kB, "Threads");
+// -1 when the field is missing.
+long ProcessStatusField(const std::string& name);
+
 // Reads the figures now; `databasePath` names the database file.
 ProcessFigures ReadProcessFigures(const std::string& databasePath);
 
