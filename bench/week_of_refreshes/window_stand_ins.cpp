@@ -21,7 +21,9 @@ private:
 
 class ForgetfulTrayIcon : public platform::TrayIcon {
 public:
-    void ShowBalloon(const platform::Text&, const platform::Text&, platform::BalloonIcon, int) override {}
+    void ShowBalloon(const platform::Text&, const platform::Text&, platform::BalloonIcon, int,
+                     const platform::BalloonSubject&) override
+    {}
     void SetTip(const platform::Text& tip) override
     {
         std::lock_guard<std::mutex> guard(mutex_);

@@ -8,6 +8,7 @@ platform::SqliteTable* ok2Table = nullptr;
 platform::Lock* traceLock = nullptr;
 std::shared_ptr<platform::ScriptObject> pageDocument;
 std::shared_ptr<platform::BrowserPane> imBrowserPane;
+bool signInPaneOpened = false;
 
 platform::FormWindow* mainWindow = nullptr;
 platform::Grid* 高级表格1 = nullptr;

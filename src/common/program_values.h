@@ -6,6 +6,7 @@
 // - sellerNick, sellerAvatar: set by the start of work, freed by ShutDown;
 // - pageDocument: taken by the login page driver, freed by ShutDown;
 // - imBrowserPane: made by the buyer notification, freed by ShutDown;
+// - signInPaneOpened: written by the sign-in again (signin/sign_in_again.h);
 // - traceLock: made before the first trace lookup, kept to the end;
 // - the controls: published and withdrawn by the main window
 //   (shell/ui/main_window_controls.cpp). Until it is built they are null.
@@ -33,6 +34,11 @@ extern platform::Lock* traceLock;
 extern std::shared_ptr<platform::ScriptObject> pageDocument;
 // The copy of 超文本浏览框1 made for the IM contact address; empty until then.
 extern std::shared_ptr<platform::BrowserPane> imBrowserPane;
+
+// True while the browser pane is open for a new sign-in after the seller's
+// sign-in expired: from the seller bringing it back until the check of the
+// new sign-in decides or the seller closes the pane.
+extern bool signInPaneOpened;
 
 // The controls of MainWindow.
 extern platform::FormWindow* mainWindow;  // the window: caption and icon

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/grid_store.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -51,11 +52,25 @@ public:
 
 enum class BalloonIcon { None = 0, Information = 1, Warning = 2, Error = 3 };
 
+// What a balloon is about: the tray icon gives it back with a click on the
+// balloon, or on the desktop notification shown in its place. A desktop
+// notification about a row's update, or about the sign-in's expiry,
+// replaces the program's previous notification of the same topic.
+enum class BalloonTopic { Notice, RowUpdate, SignInExpiry };
+struct BalloonSubject {
+    BalloonTopic topic = BalloonTopic::Notice;
+    RowId row = kNoRow;  // the updated row (RowUpdate)
+};
+
 // The notification-area icon.
 class TrayIcon {
 public:
     virtual ~TrayIcon() = default;
-    virtual void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds) = 0;
+    // A tray balloon shows for `milliseconds`; a desktop notification shown
+    // in its place about a row's update or the expiry stays until the user
+    // clicks or closes it.
+    virtual void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds,
+                             const BalloonSubject& subject) = 0;
     virtual void SetTip(const Text& tip) = 0;
     virtual Text Tip() const = 0;
     // Icon as the bytes of a Windows .ico file.
@@ -68,9 +83,9 @@ public:
     // user-interface thread.
     std::function<void()> OnLeftButtonUp;
     std::function<void()> OnRightButtonUp;
-    // A balloon clicked (or the desktop notification shown in its place);
-    // run on the user-interface thread.
-    std::function<void()> OnBalloonClicked;
+    // A balloon clicked (or the desktop notification shown in its place),
+    // with the subject it was shown with; run on the user-interface thread.
+    std::function<void(const BalloonSubject&)> OnBalloonClicked;
     // The notification area that was there went away (its host ended);
     // run on the user-interface thread.
     std::function<void()> OnNotificationAreaGone;

@@ -84,6 +84,8 @@ void MirrorCookieRemoved(const Cookie& cookie);
 void HoldBrowserCookieChanges();
 void AcceptBrowserCookieChanges();
 void RefuseBrowserCookieChanges();
+// True from Hold until Accept or Refuse.
+bool BrowserCookieChangesHeld();
 
 // Tells `observer` of every InternetSetCookie call with its arguments, before
 // it takes effect (tests watch the order of the writes). Empty to stop.

@@ -91,6 +91,12 @@ void Store::RefusePaneChanges()
     if (!restore.empty() || !remove.empty()) Tell(restore, remove);
 }
 
+bool Store::HoldingPaneChanges()
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return holdingPane_;
+}
+
 size_t Store::HeldPaneChanges()
 {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -259,6 +265,11 @@ void AcceptBrowserCookieChanges()
 void RefuseBrowserCookieChanges()
 {
     cookie_store::TheStore().RefusePaneChanges();
+}
+
+bool BrowserCookieChangesHeld()
+{
+    return cookie_store::TheStore().HoldingPaneChanges();
 }
 
 }  // namespace platform

@@ -79,6 +79,7 @@ public:
     void AcceptPaneChanges();
     void RefusePaneChanges();
     size_t HeldPaneChanges();
+    bool HoldingPaneChanges();
 
     int SetListener(CookieChangeListener listener);
     void RemoveListener(int token);

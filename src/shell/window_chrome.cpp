@@ -43,7 +43,7 @@ void HideToTray()
     if (mainWindow != nullptr) mainWindow->SetVisible(false);
     if (托盘图标1 != nullptr) {
         托盘图标1->ShowBalloon(sellerNick, texts::kHiddenToTrayBalloon, platform::BalloonIcon::Information,
-                               kBalloonMs);
+                               kBalloonMs, {platform::BalloonTopic::Notice});
     }
 }
 

@@ -86,7 +86,7 @@ void OnDownloadComplete()
     if (AddressHasMarker(address, EndpointRole::MemberHome) && !sellerNick.empty() && SignInAgainPending()) {
         // A new sign-in after the marketplace ended the seller's: the page
         // tells whose it is.
-        CheckSignedInAgain(PageHtml());
+        CheckSignedInAgain(&PageHtml);
         return;
     }
     if (AddressHasMarker(address, EndpointRole::MemberHome) && sellerNick.empty()) {

@@ -1,22 +1,22 @@
 #include "signin/sign_in_again.h"
 
-#include "common/alerted_row.h"
 #include "common/program_values.h"
+#include "common/row_of_notice.h"
+#include "common/show_main_window.h"
+#include "common/status_message.h"
 #include "platform/browser_cookies.h"
 #include "platform/cookie_jar.h"
 #include "platform/dialogs.h"
 #include "signin/seller_identity.h"
 #include "signin/signin_texts.h"
 #include "tracking/refresh.h"
+#include "tracking/refresh_timer.h"
 #include "tracking/tick_report.h"
 #include "web/cookies.h"
 #include "web/endpoints.h"
 
 namespace {
 
-// Set when the seller brings the sign-in pane back after the sign-in
-// expired; cleared once the same seller has signed in again.
-bool signInPaneOpened = false;
 // True while CheckSignedInAgain runs (its steps handle window messages).
 bool checking = false;
 
@@ -31,32 +31,60 @@ void ShowSignInPane()
 
 void HideSignInPane()
 {
+    signInPaneOpened = false;
     if (超文本浏览框1 == nullptr) return;
     超文本浏览框1->SetVisible(false);
     超文本浏览框1->SendToBottom();
     if (高级表格1 != nullptr) 高级表格1->SetVisible(true);
 }
 
-// The same seller: the pane's cookies are brought into the request store
-// as the start of work does, and a tick runs as soon as one may.
+// What the pane gained is refused; while the seller's sign-in is still
+// expired the next sign-in's changes are held back again.
+void RefuseHeldChanges()
+{
+    platform::RefuseBrowserCookieChanges();
+    if (SignInExpired()) platform::HoldBrowserCookieChanges();
+}
+
+// The seller closes the pane: whatever it held is refused.
+void CloseSignInPane()
+{
+    HideSignInPane();
+    if (platform::BrowserCookieChangesHeld()) RefuseHeldChanges();
+}
+
+// The same seller: the pane's cookies reach the request store, and a tick
+// runs as soon as one may.
 void AcceptSignIn()
 {
     platform::SyncBrowserCookies();
+    platform::AcceptBrowserCookieChanges();
     ForgetSignInExpiry();
-    signInPaneOpened = false;
     HideSignInPane();
+    ShowStatusMessage(texts::kSignedInAgain);
     RefreshSoon();
 }
 
-// Another seller: none of its cookies may reach the requests.
+// Another seller: none of its cookies may reach the requests. While the
+// seller's own sign-in is expired, its cookies are worth nothing and go
+// too, and the login page comes back for the right account; otherwise the
+// pane simply gets the store's good cookies back and closes.
 void RefuseSignIn()
 {
     platform::RefuseBrowserCookieChanges();
-    ClearMarketplaceCookies(CookieDomain());
-    platform::HoldBrowserCookieChanges();
+    const bool expired = SignInExpired();
+    if (expired) {
+        ClearMarketplaceCookies(CookieDomain());
+        platform::HoldBrowserCookieChanges();
+    }
     platform::ShowMessageBox(texts::kSignInAsPrefix + sellerNick + texts::kSignInAsSuffix,
                              texts::kSignInAgainTitle, platform::kMbOk | platform::kMbIconExclamation);
-    if (SignInExpired()) ShowSignInPane();
+    if (SignInExpired()) {
+        if (!platform::BrowserCookieChangesHeld()) platform::HoldBrowserCookieChanges();
+        ShowSignInPane();
+    } else {
+        CloseSignInPane();
+    }
 }
 
 }  // namespace
@@ -64,27 +92,27 @@ void RefuseSignIn()
 void OnReachPartPressed()
 {
     try {
-        if (!SignInExpired()) {
-            RefreshNow();
-            return;
-        }
-        if (超文本浏览框1 != nullptr && 超文本浏览框1->IsVisible() && signInPaneOpened) {
-            HideSignInPane();
-        } else {
+        if (signInPaneOpened && 超文本浏览框1 != nullptr && 超文本浏览框1->IsVisible()) {
+            CloseSignInPane();
+        } else if (SignInExpired()) {
             ShowSignInPane();
+        } else {
+            RefreshNow();
         }
     } catch (...) {
     }
 }
 
-void OnBalloonClicked()
+void OnBalloonClicked(const platform::BalloonSubject& subject)
 {
     try {
-        if (SignInExpired()) {
-            if (mainWindow != nullptr) mainWindow->SetVisible(true);
-            ShowSignInPane();
-        } else {
-            ShowAlertedRow();
+        switch (subject.topic) {
+        case platform::BalloonTopic::RowUpdate: ShowRowOfNotice(subject.row); return;
+        case platform::BalloonTopic::SignInExpiry:
+            ShowMainWindow();
+            if (SignInExpired()) ShowSignInPane();
+            return;
+        case platform::BalloonTopic::Notice: ShowMainWindow(); return;
         }
     } catch (...) {
     }
@@ -93,23 +121,26 @@ void OnBalloonClicked()
 void OnBrowserPaneEscape()
 {
     try {
-        if (signInPaneOpened && !sellerNick.empty()) HideSignInPane();
+        if (signInPaneOpened && !sellerNick.empty()) CloseSignInPane();
     } catch (...) {
     }
 }
 
 bool SignInAgainPending()
 {
-    return signInPaneOpened && SignInExpired() && !sellerNick.empty();
+    return !sellerNick.empty() && platform::BrowserCookieChangesHeld();
 }
 
-void CheckSignedInAgain(const platform::Text& html)
+void CheckSignedInAgain(const std::function<platform::Text()>& readPage)
 {
     if (checking || !SignInAgainPending()) return;
+    // Set before the page is read: the read handles window messages, and a
+    // second download-complete among them must not check again.
     checking = true;
     try {
+        const platform::Text html = readPage();
         platform::Text nick;
-        if (ReadSellerNick(html, nick)) {
+        if (SignInAgainPending() && ReadSellerNick(html, nick)) {
             if (nick == sellerNick) {
                 AcceptSignIn();
             } else {

@@ -23,6 +23,8 @@ DORVAN_TEXT(kCannotSignIn, "无法登录");
 DORVAN_TEXT(kSignInAsPrefix, "请用 ");
 DORVAN_TEXT(kSignInAsSuffix, " 登录。");
 DORVAN_TEXT(kSignInAgainTitle, "重新登录");
+// The same seller has signed in again.
+DORVAN_TEXT(kSignedInAgain, "重新登录成功");
 
 // The window icon: the word written over the avatar, and its font.
 DORVAN_TEXT(kIconWord, "物流");

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <optional>
 
-#include "common/alerted_row.h"
 #include "common/patterns.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
@@ -51,15 +50,14 @@ bool RaisesUpdateNotice(const platform::Text& word)
 
 // Runs on the user-interface thread, which owns sellerNick and the tray
 // icon: the cursor goes to the row's buyer cell wherever the row now is (a
-// row deleted meanwhile gives no notice), the row is remembered for a click
-// on the balloon, then the balloon and the sound.
+// row deleted meanwhile gives no notice), then the balloon, which names the
+// row for a click on it, and the sound.
 void CarryOutUpdateNotice(platform::RowId rowId)
 {
     if (高级表格1 == nullptr || !高级表格1->SetCurrentCellOfId(rowId, 1)) return;
-    RememberAlertedRow(rowId);
     if (托盘图标1 != nullptr)
         托盘图标1->ShowBalloon(sellerNick, texts::kUpdateNotice, platform::BalloonIcon::Information,
-                               kNoticeBalloonMs);
+                               kNoticeBalloonMs, {platform::BalloonTopic::RowUpdate, rowId});
     platform::PlaySoundFile(texts::kUpdateSoundFile);
 }
 

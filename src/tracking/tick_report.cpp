@@ -21,14 +21,16 @@ constexpr int kExpiryBalloonMs = 3000;
 struct TickReport {
     std::mutex mutex;
     bool open = false;
-    unsigned serial = 0;           // the tick under way, or the last one
-    long long startedAt = -1;      // when it began
-    long long lastFreshAt = -1;    // when the last fresh tick of the run began
-    long long nextRefreshAt = -1;  // when the next tick is due
+    unsigned serial = 0;              // the tick under way, or the last one
+    long long startedAt = -1;         // when it began
+    long long lastFreshAt = -1;       // when the last wholly good tick of the run began
+    long long awaitedStartedAt = -1;  // when the tick whose lookups are awaited began
+    long long nextRefreshAt = -1;     // when the next tick is due
     MarketReach reach;
     std::shared_ptr<TraceBatch> batch;
-    unsigned awaitingTracesOf = 0;   // the fresh tick whose lookups are awaited
-    unsigned answeredWhileOpen = 0;  // the tick whose lookup was answered while it ran
+    unsigned awaitingTracesOf = 0;     // the fresh tick whose lookups are awaited
+    unsigned answeredWhileOpen = 0;    // the tick whose lookup was answered while it ran
+    unsigned signedInAgainDuring = 0;  // the tick during which the seller signed in again
     bool signInExpired = false;
 };
 
@@ -38,9 +40,11 @@ TickReport& Report()
     return *report;
 }
 
+long long (*reportClock)() = nullptr;
+
 long long Now()
 {
-    return static_cast<long long>(std::time(nullptr));
+    return reportClock != nullptr ? reportClock() : static_cast<long long>(std::time(nullptr));
 }
 
 void Show(ReachState state)
@@ -69,6 +73,7 @@ void TracesTold(unsigned serial, bool answered)
         }
         if (report.awaitingTracesOf != serial) return;
         report.awaitingTracesOf = 0;
+        if (answered) report.lastFreshAt = report.awaitedStartedAt;
     }
     Show(answered ? ReachState::Fresh : ReachState::TracesFailed);
 }
@@ -82,15 +87,18 @@ void NoteSignInExpired()
     platform::HoldBrowserCookieChanges();
     if (托盘图标1 != nullptr)
         托盘图标1->ShowBalloon(sellerNick, texts::kSignInExpired, platform::BalloonIcon::Information,
-                               kExpiryBalloonMs);
+                               kExpiryBalloonMs, {platform::BalloonTopic::SignInExpiry});
 }
 
+// A tick read the list whole: the sign-in is good again. Changes the pane
+// made meanwhile reach the store only through a new sign-in's check; with
+// no sign-in under way in the pane they are refused.
 void NoteSignInGood()
 {
     TickReport& report = Report();
     if (!report.signInExpired) return;
     report.signInExpired = false;
-    platform::AcceptBrowserCookieChanges();
+    if (!signInPaneOpened) platform::RefuseBrowserCookieChanges();
 }
 
 }  // namespace
@@ -135,24 +143,34 @@ void EndTickReport()
         std::shared_ptr<TraceBatch> batch;
         ReachState state = ReachState::Unreachable;
         bool tracesAnswered = false;
+        bool judged = true;
         {
             std::lock_guard<std::mutex> hold(report.mutex);
             if (!report.open) return;
             report.open = false;
             report.nextRefreshAt = Now() + kRefreshIntervalMs / 1000;
+            // A sign-in accepted while the tick ran makes its findings
+            // stale: replies before it may have met the login page.
+            judged = report.signedInAgainDuring != report.serial;
             state = JudgeListPasses(report.reach);
-            if (state == ReachState::Fresh) {
-                report.lastFreshAt = report.startedAt;
+            if (judged && state == ReachState::Fresh) {
                 // Shown when the batch answers (at once when it is empty),
                 // or now when a lookup was answered during the tick.
                 tracesAnswered = report.answeredWhileOpen == report.serial;
-                if (!tracesAnswered) report.awaitingTracesOf = report.serial;
+                if (tracesAnswered) {
+                    report.lastFreshAt = report.startedAt;
+                } else {
+                    report.awaitingTracesOf = report.serial;
+                    report.awaitedStartedAt = report.startedAt;
+                }
             }
             batch.swap(report.batch);
         }
-        if (state == ReachState::SignedOut) NoteSignInExpired();
-        if (state == ReachState::Fresh) NoteSignInGood();
-        if (state != ReachState::Fresh || tracesAnswered) Show(state);
+        if (judged) {
+            if (state == ReachState::SignedOut) NoteSignInExpired();
+            if (state == ReachState::Fresh) NoteSignInGood();
+            if (state != ReachState::Fresh || tracesAnswered) Show(state);
+        }
         CloseTraceBatch(batch);
     } catch (...) {
     }
@@ -165,7 +183,10 @@ bool SignInExpired()
 
 void ForgetSignInExpiry()
 {
-    NoteSignInGood();
+    TickReport& report = Report();
+    report.signInExpired = false;
+    std::lock_guard<std::mutex> hold(report.mutex);
+    if (report.open) report.signedInAgainDuring = report.serial;
 }
 
 void StartTickReportsAfresh()
@@ -176,10 +197,18 @@ void StartTickReportsAfresh()
         std::lock_guard<std::mutex> hold(report.mutex);
         batch.swap(report.batch);
         report.open = false;
-        report.startedAt = report.lastFreshAt = report.nextRefreshAt = -1;
+        report.startedAt = report.lastFreshAt = report.nextRefreshAt = report.awaitedStartedAt = -1;
         report.awaitingTracesOf = 0;
+        report.signedInAgainDuring = 0;
         report.reach = MarketReach();
+        report.signInExpired = false;
     }
     CloseTraceBatch(batch);
-    NoteSignInGood();
+    if (platform::BrowserCookieChangesHeld()) platform::RefuseBrowserCookieChanges();
+    reportClock = nullptr;
+}
+
+void SetTickReportClock(long long (*now)())
+{
+    reportClock = now;
 }

@@ -158,16 +158,18 @@ TEST(QtStatusBarTest, PartsTakeTextFromAnyThread)
     EXPECT_EQ(bar.PartLabel(platform::kStatusBarParts), nullptr);
 }
 
-// True when the widget, as painted, shows some pure red text.
-bool PaintsRedText(QWidget* widget)
+// True when the widget, as painted, is mostly the dark red fill of a
+// warning.
+bool PaintsWarningFill(QWidget* widget)
 {
     const QImage picture = widget->grab().toImage();
+    int fill = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+            if (c.red() > 96 && c.red() < 160 && c.green() < 32 && c.blue() < 32) ++fill;
         }
-    return false;
+    return fill * 2 > picture.width() * picture.height();
 }
 
 TEST(QtStatusBarTest, APartTurnsRedAndBackFromAnyThread)
@@ -179,13 +181,14 @@ TEST(QtStatusBarTest, APartTurnsRedAndBackFromAnyThread)
         bar.SetPartTextRed(platform::kMarketReachPart, true);
     });
     EXPECT_TRUE(bar.PartTextIsRed(platform::kMarketReachPart));
+    // Red shows as white text on a dark red fill.
     EXPECT_TRUE(QTest::qWaitFor(
         [&bar] {
             return bar.PartWidget(platform::kMarketReachPart)->palette().color(QPalette::WindowText) ==
-                   QColor(255, 0, 0);
+                   QColor(Qt::white);
         },
         5000));
-    EXPECT_TRUE(PaintsRedText(bar.PartWidget(platform::kMarketReachPart)));
+    EXPECT_TRUE(PaintsWarningFill(bar.PartWidget(platform::kMarketReachPart)));
     EXPECT_FALSE(bar.PartTextIsRed(platform::kMessagePart));
     bar.SetPartTextRed(platform::kMarketReachPart, false);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -194,7 +197,7 @@ TEST(QtStatusBarTest, APartTurnsRedAndBackFromAnyThread)
                    QColor(Qt::black);
         },
         5000));
-    EXPECT_FALSE(PaintsRedText(bar.PartWidget(platform::kMarketReachPart)));
+    EXPECT_FALSE(PaintsWarningFill(bar.PartWidget(platform::kMarketReachPart)));
     EXPECT_EQ(platform::Utf8FromGbk(bar.PartText(platform::kMarketReachPart)), "登录已失效，请重新登录");
 }
 
@@ -245,7 +248,7 @@ TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)
 
     OnWorkerThread([&tray] {
         tray.ShowBalloon(Gbk("卖家"), Gbk(" 有物信息更新，请注意查看！"), platform::BalloonIcon::Information,
-                         3000);
+                         3000, {platform::BalloonTopic::RowUpdate, 7});
     });
     const auto balloon = tray.LastBalloon();
     ASSERT_TRUE(balloon.has_value());

@@ -24,6 +24,13 @@ public:
     {
         std::lock_guard<std::mutex> guard(mutex_);
         if (part >= 0 && part < platform::kStatusBarParts) red_[part] = red;
+        if (part >= 0 && part < platform::kStatusBarParts && red) ++redShown_[part];
+    }
+    // How often the part was made red so far.
+    int TimesMadeRed(int part) const
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return part >= 0 && part < platform::kStatusBarParts ? redShown_[part] : 0;
     }
     bool PartTextIsRed(int part) const override
     {
@@ -44,6 +51,7 @@ public:
 private:
     mutable std::mutex mutex_;
     platform::Text texts_[platform::kStatusBarParts];
+    int redShown_[platform::kStatusBarParts] = {};
     bool red_[platform::kStatusBarParts] = {};
     platform::Text tip_;
 };
@@ -79,12 +87,13 @@ public:
         platform::Text title, text;
         platform::BalloonIcon icon;
         int milliseconds;
+        platform::BalloonSubject subject;
     };
     void ShowBalloon(const platform::Text& title, const platform::Text& text, platform::BalloonIcon icon,
-                     int milliseconds) override
+                     int milliseconds, const platform::BalloonSubject& subject) override
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        balloons_.push_back({title, text, icon, milliseconds});
+        balloons_.push_back({title, text, icon, milliseconds, subject});
     }
     void SetTip(const platform::Text& tip) override { tip_ = tip; }
     platform::Text Tip() const override { return tip_; }

@@ -101,11 +101,6 @@ TEST_P(MarketReachTest, ABadStartOfWorkSaysWhyInRedAndTheNextGoodTickClearsIt)
     const platform::Text shown = SettledReach();
     if (c.expected == ReachState::Fresh) {
         EXPECT_TRUE(ShowsFreshSince(shown, began)) << shown;
-    } else if (c.expected == ReachState::TracesFailed) {
-        // The list was read whole: the tick counts as fresh for its time.
-        EXPECT_TRUE(shown == MarketReachText(c.expected, began) ||
-                    shown == MarketReachText(c.expected, std::time(nullptr)))
-            << shown;
     } else {
         // No fresh tick yet in this run.
         EXPECT_EQ(shown, MarketReachText(c.expected, -1));
@@ -169,6 +164,37 @@ TEST_F(TickReportTest, AWarningNamesTheLastFreshTickAndAnExpiryIsToldOnce)
     EXPECT_FALSE(ReachIsRed());
     EndTickReport();
     WaitForLookupsToSettle();
+}
+
+long long testClockNow = 0;
+long long TestClock()
+{
+    return testClockNow;
+}
+
+// A tick whose lookups all fail, or whose list cannot be read, names the
+// last tick that was wholly good, not its own start.
+TEST_F(TickReportTest, EveryRedStateNamesTheStartOfTheLastWhollyGoodTick)
+{
+    StartWithTwoPagesOfOrders();
+    const long long goodAt = std::time(nullptr) - 3600;
+    testClockNow = goodAt;
+    SetTickReportClock(&TestClock);
+    StartOfWork();
+    EXPECT_EQ(SettledReach(), MarketReachText(ReachState::Fresh, goodAt));
+
+    testClockNow = goodAt + 1800;
+    Server().Faults().Set("trace", market::FaultRule{1.0, {market::FaultKind::Http500}, 0});
+    OnRefreshTimer();
+    EXPECT_EQ(SettledReach(), MarketReachText(ReachState::TracesFailed, goodAt));
+    EXPECT_NE(statusBar_.PartToolTip(platform::kMarketReachPart).find(DateTimeText(goodAt)),
+              std::string::npos);
+
+    testClockNow = goodAt + 2400;
+    Server().Faults().Set("trade", market::FaultRule{1.0, {market::FaultKind::Reset}, 0});
+    OnRefreshTimer();
+    EXPECT_EQ(SettledReach(), MarketReachText(ReachState::Unreachable, goodAt));
+    SetTickReportClock(nullptr);
 }
 
 }  // namespace

@@ -129,9 +129,9 @@ market::Order TrackingFixture::AwaitingOrder(const std::string& id, const std::s
     return order;
 }
 
-void TrackingFixture::StartWithOrders(std::vector<market::Order> orders)
+void TrackingFixture::StartWithOrders(std::vector<market::Order> orders, market::MarketOptions options)
 {
-    StartMarket();
+    StartMarket(std::move(options));
     market::DataSet data;
     data.orders = std::move(orders);
     TheMarket().ReplaceData(std::move(data));

@@ -35,7 +35,7 @@ protected:
 
     // Starts the market with exactly these orders, newest first, and signs
     // the program's cookie store in.
-    void StartWithOrders(std::vector<market::Order> orders);
+    void StartWithOrders(std::vector<market::Order> orders, market::MarketOptions options = DefaultOptions());
     static market::Order ShippedOrder(const std::string& id, const std::string& buyer,
                                       std::vector<ParcelPlan> parcels);
     static market::Order AwaitingOrder(const std::string& id, const std::string& buyer, int parcels);

@@ -45,10 +45,15 @@ QVariant ImageData(const QImage& image)
 
 DesktopNotifications::DesktopNotifications(QObject* parent) : QObject(parent) {}
 
-void DesktopNotifications::Show(const QString& title, const QString& text, const QImage& image,
-                                int milliseconds)
+bool DesktopNotifications::StaysUntilDismissed(BalloonTopic topic)
 {
-    const Request request{title, text, image, milliseconds};
+    return topic == BalloonTopic::RowUpdate || topic == BalloonTopic::SignInExpiry;
+}
+
+void DesktopNotifications::Show(const QString& title, const QString& text, const QImage& image,
+                                int milliseconds, const BalloonSubject& subject)
+{
+    const Request request{title, text, image, milliseconds, subject};
     if (capabilitiesKnown_) {
         Send(request);
         return;
@@ -81,31 +86,59 @@ void DesktopNotifications::AskCapabilities()
 
 void DesktopNotifications::Send(const Request& request)
 {
+    const bool replacing = StaysUntilDismissed(request.subject.topic);
+    const int topic = static_cast<int>(request.subject.topic);
+    if (replacing && topicInFlight_.value(topic)) {
+        // Sent once the service has named the notification it replaces.
+        nextOfTopic_.insert(topic, request);
+        return;
+    }
+    uint replaces = 0;
+    if (replacing) {
+        replaces = lastOfTopic_.value(topic);
+        if (!shown_.contains(replaces)) replaces = 0;
+        topicInFlight_.insert(topic, true);
+    }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), kApplicationIcon);
     if (!request.image.isNull()) hints.insert(QStringLiteral("image-data"), ImageData(request.image));
+    // 0 asks the service to keep the notification until the user acts; -1
+    // leaves the time to the service.
+    const qint32 expireTimeout = replacing ? 0 : (request.milliseconds > 0 ? request.milliseconds : -1);
     QDBusMessage call = MethodCall(QStringLiteral("Notify"));
-    call << kApplicationName << 0u << kApplicationIcon << request.title
+    call << kApplicationName << replaces << kApplicationIcon << request.title
          << (bodyMarkup_ ? request.text.toHtmlEscaped() : request.text)
-         << QStringList{kDefaultAction, QString()} << hints
-         << static_cast<qint32>(request.milliseconds > 0 ? request.milliseconds : -1);
+         << QStringList{kDefaultAction, QString()} << hints << expireTimeout;
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
-        const QDBusPendingReply<uint> reply = *answer;
-        answer->deleteLater();
-        if (!reply.isError()) shown_.insert(reply.value());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, request](QDBusPendingCallWatcher* answer) {
+                const QDBusPendingReply<uint> reply = *answer;
+                answer->deleteLater();
+                Shown(request, reply.isError() ? std::nullopt : std::optional<uint>(reply.value()));
+            });
+}
+
+void DesktopNotifications::Shown(const Request& request, std::optional<uint> id)
+{
+    const int topic = static_cast<int>(request.subject.topic);
+    // A replacement keeps its id and takes the new subject.
+    if (id) shown_.insert(*id, request.subject);
+    if (!StaysUntilDismissed(request.subject.topic)) return;
+    if (id) lastOfTopic_.insert(topic, *id);
+    topicInFlight_.remove(topic);
+    if (nextOfTopic_.contains(topic)) Send(nextOfTopic_.take(topic));
 }
 
 void DesktopNotifications::ActionInvoked(uint id, const QString& action)
 {
     // The service tells every program of every click: only ours count.
     if (action != kDefaultAction || !shown_.contains(id)) return;
-    const std::function<void()> clicked = OnClicked;
+    const BalloonSubject subject = shown_.value(id);
+    const std::function<void(const BalloonSubject&)> clicked = OnClicked;
     if (!clicked) return;
     try {
-        clicked();
+        clicked(subject);
     } catch (...) {
     }
 }

@@ -46,10 +46,19 @@ QtTrayIcon::QtTrayIcon(QObject* parent) : trayIcon_(new QSystemTrayIcon(parent))
                          if (reason == QSystemTrayIcon::Trigger) RunHandler(OnLeftButtonUp);
                          if (reason == QSystemTrayIcon::Context) RunHandler(OnRightButtonUp);
                      });
-    QObject::connect(trayIcon_, &QSystemTrayIcon::messageClicked, trayIcon_,
-                     [this] { RunHandler(OnBalloonClicked); });
+    // A tray shows one balloon at a time: a click is on the one shown last.
+    QObject::connect(trayIcon_, &QSystemTrayIcon::messageClicked, trayIcon_, [this] {
+        BalloonSubject subject;
+        {
+            std::lock_guard<std::mutex> guard(state_->mutex);
+            subject = state_->lastTraySubject;
+        }
+        RunHandler(OnBalloonClicked, subject);
+    });
     notifications_ = new DesktopNotifications(trayIcon_);
-    notifications_->OnClicked = [this] { RunHandler(OnBalloonClicked); };
+    notifications_->OnClicked = [this](const BalloonSubject& subject) {
+        RunHandler(OnBalloonClicked, subject);
+    };
     watch_ = new NotificationAreaWatch(trayIcon_);
     watch_->OnGone = [this] { RunHandler(OnNotificationAreaGone); };
 }
@@ -67,23 +76,30 @@ QtTrayIcon::~QtTrayIcon()
     if (ownsIcon_) delete trayIcon_.data();
 }
 
-void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds)
+void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds,
+                             const BalloonSubject& subject)
 {
     {
         std::lock_guard<std::mutex> guard(state_->mutex);
-        state_->lastBalloon = Balloon{title, text, icon, milliseconds};
+        state_->lastBalloon = Balloon{title, text, icon, milliseconds, subject};
         ++state_->balloonCount;
     }
     QSystemTrayIcon* trayIcon = trayIcon_.data();
     const QPointer<DesktopNotifications> notifications = notifications_;
+    const std::shared_ptr<State> state = state_;
     const QString shownTitle = QStringFromGbk(title);
     const QString shownText = QStringFromGbk(text);
     const int timeout = milliseconds > 0 ? milliseconds : 0;
-    RunOnThreadOf(trayIcon, [trayIcon, notifications, shownTitle, shownText, icon, timeout] {
+    RunOnThreadOf(trayIcon, [trayIcon, notifications, state, shownTitle, shownText, icon, timeout, subject] {
         AskForAttention(trayIcon);
         if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            if (trayIcon->isVisible())
+            if (trayIcon->isVisible()) {
+                {
+                    std::lock_guard<std::mutex> guard(state->mutex);
+                    state->lastTraySubject = subject;
+                }
                 trayIcon->showMessage(shownTitle, shownText, MessageIconOf(icon), timeout);
+            }
             return;
         }
         // Without a notification area the desktop's notification service
@@ -91,7 +107,7 @@ void QtTrayIcon::ShowBalloon(const Text& title, const Text& text, BalloonIcon ic
         if (!notifications) return;
         const QSize size(kNotificationPicturePixels, kNotificationPicturePixels);
         const QImage picture = trayIcon->icon().isNull() ? QImage() : trayIcon->icon().pixmap(size).toImage();
-        notifications->Show(shownTitle, shownText, picture, timeout);
+        notifications->Show(shownTitle, shownText, picture, timeout, subject);
     });
 }
 

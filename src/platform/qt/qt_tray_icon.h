@@ -4,8 +4,9 @@
 // icon is also made and destroyed and where its handlers run. Where the
 // desktop has no notification area (a bare X server) the calls still work:
 // balloons go to the desktop's notification service instead (with the same
-// title, text and display time and the icon's picture, a click on one
-// running OnBalloonClicked as a click on a balloon does), and with neither
+// title, text and the icon's picture, a click on one running
+// OnBalloonClicked with its subject as a click on a balloon does; see
+// desktop_notifications.h for how long they stay), and with neither
 // nothing is shown. A balloon shown while the window the icon belongs to
 // (its parent widget) is minimised also asks for the user's attention (the
 // window manager's urgency hint). OnNotificationAreaGone runs when the
@@ -32,7 +33,8 @@ public:
     QtTrayIcon(const QtTrayIcon&) = delete;
     QtTrayIcon& operator=(const QtTrayIcon&) = delete;
 
-    void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds) override;
+    void ShowBalloon(const Text& title, const Text& text, BalloonIcon icon, int milliseconds,
+                     const BalloonSubject& subject) override;
     void SetTip(const Text& tip) override;
     Text Tip() const override;
     void SetIconBytes(const ByteArray& icoFile) override;
@@ -48,6 +50,7 @@ public:
         Text text;
         BalloonIcon icon = BalloonIcon::None;
         int milliseconds = 0;
+        BalloonSubject subject;
     };
     // The balloon shown last (also where no notification area exists).
     std::optional<Balloon> LastBalloon() const;
@@ -63,6 +66,7 @@ private:
         std::mutex mutex;
         Text tip;
         std::optional<Balloon> lastBalloon;
+        BalloonSubject lastTraySubject;  // of the balloon the tray shows last
         int balloonCount = 0;
     };
 

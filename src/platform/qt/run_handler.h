@@ -16,4 +16,16 @@ inline void RunHandler(const std::function<void()>& handler)
     }
 }
 
+// The same for a handler that takes arguments.
+template <typename Arg>
+void RunHandler(const std::function<void(const Arg&)>& handler, const Arg& arg)
+{
+    const std::function<void(const Arg&)> run = handler;
+    if (!run) return;
+    try {
+        run(arg);
+    } catch (...) {
+    }
+}
+
 }  // namespace platform::qt
