@@ -224,7 +224,8 @@ TEST_F(MainWindowTest, TheStatusBarsLastPartTellsWhetherTheGridIsCurrentInEachSt
         ShowMarketReach(c.state, lastFresh, next);
         ASSERT_TRUE(QTest::qWaitFor([&] { return part->text() == c.text; }, 5000)) << c.picture;
         const bool red = c.state != ReachState::Refreshing && c.state != ReachState::Fresh;
-        EXPECT_EQ(part->palette().color(QPalette::ButtonText), red ? QColor(255, 0, 0) : QColor(Qt::black))
+        // Red states: white text on a dark red fill (status_bar_contrast_test).
+        EXPECT_EQ(part->palette().color(QPalette::ButtonText), red ? QColor(Qt::white) : QColor(Qt::black))
             << c.picture;
         EXPECT_LE(part->fontMetrics().horizontalAdvance(c.text), part->contentsRect().width() - 4)
             << c.picture;

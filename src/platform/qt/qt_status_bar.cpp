@@ -17,17 +17,26 @@ constexpr int kStretchingPart = kMessagePart;
 constexpr int kRightMargin = 4;
 const QColor kBackground(128, 128, 255);
 
+// A part in a warning state is white text on a dark red fill (the close
+// button's colours): red text on the bar's lavender could hardly be read,
+// and the fill marks the state from afar. Other parts keep black text on
+// the bar's background.
+const QColor kWarningText(255, 255, 255);
+const QColor kWarningBackground(128, 0, 0);
+
 // The last part looks like the other parts (a sunken panel, text from the
 // left) but is a button; its focus shows as a dotted frame.
-QString LastPartStyle(bool red)
+QString LastPartStyle(bool warning)
 {
     return QStringLiteral(
                "QPushButton { text-align: left; padding: 0 2px; border: 1px solid;"
-               " border-color: #6060a0 #e0e0ff #e0e0ff #6060a0; background: transparent;"
+               " border-color: #6060a0 #e0e0ff #e0e0ff #6060a0; background: %2;"
                " color: %1; }"
-               "QPushButton:focus { border: 1px dotted black; }"
-               "QPushButton:pressed { background: #a0a0ff; }")
-        .arg(red ? QStringLiteral("#ff0000") : QStringLiteral("#000000"));
+               "QPushButton:focus { border: 1px dotted %1; }"
+               "QPushButton:pressed { background: %3; }")
+        .arg(warning ? kWarningText.name() : QStringLiteral("#000000"),
+             warning ? kWarningBackground.name() : QStringLiteral("transparent"),
+             warning ? kWarningBackground.darker(125).name() : QStringLiteral("#a0a0ff"));
 }
 }  // namespace
 
@@ -105,11 +114,15 @@ void QtStatusBar::SetPartTextRed(int part, bool red)
     QWidget* widget = parts_[part];
     RunOnThreadOf(widget, [this, widget, part] {
         const bool isRed = PartTextIsRed(part);
-        const QColor colour = isRed ? QColor(255, 0, 0) : QColor(Qt::black);
         QPalette colours = widget->palette();
-        colours.setColor(QPalette::WindowText, colour);
-        colours.setColor(QPalette::ButtonText, colour);
+        const QColor text = isRed ? kWarningText : QColor(Qt::black);
+        colours.setColor(QPalette::WindowText, text);
+        colours.setColor(QPalette::ButtonText, text);
+        colours.setColor(QPalette::Window, isRed ? kWarningBackground : kBackground);
         widget->setPalette(colours);
+        // A label fills its panel only while it warns; otherwise the bar's
+        // own background shows through, as before.
+        if (qobject_cast<QLabel*>(widget) != nullptr) widget->setAutoFillBackground(isRed);
         if (auto* button = qobject_cast<QPushButton*>(widget)) button->setStyleSheet(LastPartStyle(isRed));
     });
 }

@@ -7,8 +7,11 @@
 // whatever its text. The caption and message parts are labels; the market
 // reach part, the last, is a flat push button (Tab reaches it, Space presses
 // it, assistive technology reads it as a button) whose press runs
-// OnLastPartPressed. Texts, colours and the tooltip may be written from any
-// thread; the widgets are updated on the user-interface thread.
+// OnLastPartPressed. A part whose text is "red" (a warning state) shows it
+// white on a dark red fill, legible as black on the bar's lavender is;
+// other parts show black text on the bar. Texts, colours and the tooltip
+// may be written from any thread; the widgets are updated on the
+// user-interface thread.
 #include <QWidget>
 
 #include <mutex>
