@@ -17,8 +17,9 @@
 //
 // DORVAN_PROGRAM_DIR, when set, names the folder that stands for the
 // program directory (where Config.ini, the sellers' databases and their
-// locks are kept), so that tests and demos keep them out of the build folder
-// and out of the user's own folder.
+// locks are kept, and the current user's registry hive with them), so that
+// tests and demos keep them out of the build folder and out of the user's
+// own folders (platform/program_dir_setting.h).
 #include <QApplication>
 #include <QtGlobal>
 
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "platform/program_dir.h"
+#include "platform/program_dir_setting.h"
 #include "platform/qt/install_qt_platform.h"
 #include "platform/qt_platform_choice.h"
 #include "platform/start_times.h"
@@ -83,9 +85,7 @@ int main(int argc, char* argv[])
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     }
-    if (const QByteArray programDir = qgetenv("DORVAN_PROGRAM_DIR"); !programDir.isEmpty()) {
-        platform::SetProgramDirectory(programDir.toStdString());  // the file system's bytes
-    }
+    platform::ApplyProgramDirectoryVariable();
     const platform::FolderReport folders = platform::PrepareProgramFolders();
 
     // Qt gets the program's name, and the window-system plug-in when the

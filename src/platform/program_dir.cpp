@@ -151,11 +151,14 @@ FolderReport PrepareProgramFolders()
             directorySet = directoryOverride.has_value();
         }
         // The configuration and data folders hold the registry hive and the
-        // cookie file whatever copy runs; the program directory is one of
-        // them or a folder the program does not own alone (a build's, or
-        // one set from outside), which is never changed here.
-        std::vector<FilePath> folders = {UserConfigurationDirectory(), UserProgramDirectory()};
+        // cookie file of a copy that runs as itself; the program directory
+        // is one of them or a folder the program does not own alone (a
+        // build's), which is never changed here. A folder set from outside
+        // holds the files and locks of the run (and its caller moves the
+        // registry hive there), so nothing of the user's is made or changed.
+        std::vector<FilePath> folders;
         if (!directorySet) {
+            folders = {UserConfigurationDirectory(), UserProgramDirectory()};
             DecidedProgramDirectory();
             folders.push_back(DecidedLockDirectory());
         }

@@ -61,10 +61,11 @@ FilePath LockDirectory();
 // home folder is known.
 FilePath UserConfigurationDirectory();
 // Decides the program directory and the lock place now and makes the
-// per-user folders the program chose (configuration, data, locks; never a
-// folder set by SetProgramDirectory nor the folder of a build copy) private:
-// made when missing and given mode 0700 at every start, whatever mode an
-// earlier maker gave them. Called once, early at start, after
+// per-user folders the program chose (configuration, data, locks; never the
+// folder of a build copy) private: made when missing and given mode 0700 at
+// every start, whatever mode an earlier maker gave them. With a folder set
+// by SetProgramDirectory it makes and changes no folder at all: that folder
+// holds the run's files and locks. Called once, early at start, after
 // SetProgramDirectory if at all. Reports a missing home folder, or the first
 // of those folders that belongs to another user (it is left as it is).
 FolderReport PrepareProgramFolders();

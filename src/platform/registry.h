@@ -22,8 +22,9 @@ std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& ke
 Text RegistryReadText(RegistryHive hive, const Text& key, const Text& valueName, int maxBytes);
 
 // The files behind the hives (defaults: $XDG_CONFIG_HOME/dorvan/registry-hkcu.ini,
-// i.e. ~/.config/dorvan/…, and /etc/dorvan/registry-hklm.ini). Tests point them
-// elsewhere; an empty name returns that hive to its default file.
+// i.e. ~/.config/dorvan/…, and /etc/dorvan/registry-hklm.ini). Tests, and a
+// program directory given from outside (platform/program_dir_setting.h),
+// point them elsewhere; an empty name returns that hive to its default file.
 void SetRegistryFiles(const std::string& currentUserFile, const std::string& localMachineFile);
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // user can write, in the user's own folder for the installed copy and for a
 // folder the user cannot write; the sellers' locks below the home folder of
 // the user's account whatever the environment says; the folders the program
-// chose made the user's alone at every start.
+// chose made the user's alone at every start; a folder given from outside
+// holding everything of the run, the registry hive too.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "platform/program_dir.h"
+#include "platform/program_dir_setting.h"
+#include "platform/registry.h"
 #include "platform/user_dirs.h"
 #include "tests/support/scoped_variable.h"
 
@@ -289,6 +292,54 @@ TEST(ProgramFolders, ASetProgramDirectoryHoldsTheLocksToo)
     EXPECT_EQ(platform::ProgramDirectory(), "/tmp/dorvan-sandbox");
     EXPECT_EQ(platform::LockDirectory(), "/tmp/dorvan-sandbox");
     platform::SetProgramDirectory("");
+}
+
+// Puts the program directory and the registry hives back when a test ends.
+class SettingsPutBack {
+public:
+    SettingsPutBack() = default;
+    SettingsPutBack(const SettingsPutBack&) = delete;
+    SettingsPutBack& operator=(const SettingsPutBack&) = delete;
+    ~SettingsPutBack()
+    {
+        platform::SetProgramDirectory("");
+        platform::SetRegistryFiles("", "");
+    }
+};
+
+// The demo and the tests run the program with DORVAN_PROGRAM_DIR: such a
+// run keeps the window's place and the column widths (the registry hive) in
+// that folder and leaves the user's configuration and data folders alone.
+TEST(ProgramFolders, AFolderGivenFromOutsideHoldsTheHiveAndNoFolderOfTheUsersIsMade)
+{
+    Scratch scratch;
+    SettingsPutBack putBack;
+    const fs::path home = scratch / "home", given = scratch / "demo";
+    fs::create_directories(home);
+    fs::create_directories(given);
+    fs::permissions(given, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ScopedVariable homeVariable("HOME", home.string());
+    ScopedVariable configuration("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable data("XDG_DATA_HOME", nullptr);
+    {
+        ScopedVariable unset("DORVAN_PROGRAM_DIR", "");
+        EXPECT_FALSE(platform::ApplyProgramDirectoryVariable());
+    }
+    ScopedVariable programDir("DORVAN_PROGRAM_DIR", given.string() + "/");
+    ASSERT_TRUE(platform::ApplyProgramDirectoryVariable());
+
+    EXPECT_EQ(platform::PrepareProgramFolders().problem, platform::FolderReport::Problem::kNone);
+    EXPECT_EQ(platform::ProgramDirectory(), given.native());
+    EXPECT_EQ(platform::LockDirectory(), given.native());
+    ASSERT_TRUE(platform::RegistryWriteDword(platform::RegistryHive::CurrentUser, "Software\\Dorvan\\Window",
+                                             "Width", 950));
+    EXPECT_EQ(
+        platform::RegistryReadDword(platform::RegistryHive::CurrentUser, "Software\\Dorvan\\Window", "Width"),
+        950u);
+    EXPECT_TRUE(fs::is_regular_file(given / platform::kOwnRegistryFileName));
+    // Nothing made in the home folder, and the given folder keeps its mode.
+    EXPECT_TRUE(fs::is_empty(home)) << fs::directory_iterator(home)->path();
+    EXPECT_EQ(ModeOf(given), 0750u);
 }
 
 }  // namespace
