@@ -3,6 +3,7 @@
 #include "data_set_json.h"
 #include "json_text.h"
 #include "market_hosts.h"
+#include "parcel_names.h"
 #include "sessions.h"
 #include "url_text.h"
 
@@ -139,7 +140,10 @@ void HandleControl(const httplib::Request& req, httplib::Response& res, ControlC
     }
     if (command == "ship") return ReplyOk(res, market.Ship(arg("order")));
     if (command == "advance") {
-        if (!arg("parcel").empty()) return ReplyOk(res, market.AdvanceParcel(arg("parcel")));
+        if (!arg("parcel").empty()) {
+            const Text number = LogisticsNumberNamed(market.Snapshot(), arg("parcel"));
+            return ReplyOk(res, !number.empty() && market.AdvanceParcel(number));
+        }
         int advanced = market.AdvanceOrder(arg("order"));
         return ReplyOk(res, advanced > 0, ",\"advanced\":" + std::to_string(advanced));
     }

@@ -12,7 +12,10 @@
 //                              the sessions of every account
 //   signin?account=second      open a session of the second seller instead
 //   ship?order=ID              an order awaiting shipment ships now
-//   advance?parcel=LP | ?order=ID   the next trace event happens now
+//   advance?parcel=P | ?order=ID    the next trace event happens now; P is
+//                              the logistics number, the waybill number or
+//                              carrier and waybill as the grid shows them
+//                              (parcel_names.h)
 //   close?order=ID             the order closes
 //   add-orders?count=N         N new orders (1 to kMaxOrdersAddedAtOnce) of
 //                              the demo account await shipment; their ids in

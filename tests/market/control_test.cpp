@@ -2,8 +2,11 @@
 // process would use it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/patterns.h"
 #include "demo/control.h"
+#include "demo/url_text.h"
 #include "market_fixture.h"
 #include "platform/regex.h"
 
@@ -76,6 +79,37 @@ TEST_F(ControlTest, ChangesOfTheDataSet)
     EXPECT_EQ(TheMarket().FindOrder(shipped)->status, market::OrderStatus::Closed);
     EXPECT_NE(Control("tick").body.find("\"advanced\":[\"LP"), std::string::npos);
     EXPECT_NE(Control("close?order=nothing").body.find("\"ok\":false"), std::string::npos);
+}
+
+// Whoever drives the demo copies a parcel's number from the grid's column
+// 快递单号 (carrier and waybill), not the logistics number the grid never shows.
+TEST_F(ControlTest, AdvanceNamesAParcelByItsWaybillAsTheGridShowsItOrByItsLogisticsNumber)
+{
+    std::optional<market::Parcel> parcel;
+    for (const auto& order : TheMarket().Snapshot().orders) {
+        if (order.status != market::OrderStatus::Shipped) continue;
+        for (const auto& p : order.parcels)
+            if (!parcel && p.upcoming.size() >= 5 && !p.mailNo.empty()) parcel = p;
+    }
+    ASSERT_TRUE(parcel.has_value()) << "no shipped parcel with five events to come";
+    const std::string waybill = parcel->mailNo;
+    const std::string cell = platform::Utf8FromGbk(parcel->carrier + parcel->mailNo);
+    const std::string names[] = {parcel->logisticsNumber, waybill, " " + waybill + " ", cell,
+                                 parcel->carrier + parcel->mailNo};
+    size_t events = parcel->events.size();
+    for (const std::string& name : names) {
+        HttpReply reply = Control("advance?parcel=" + market::PercentEncoded(name));
+        EXPECT_NE(reply.body.find("\"ok\":true"), std::string::npos) << name << ": " << reply.body;
+        EXPECT_EQ(TheMarket().FindParcel(parcel->logisticsNumber)->events.size(), ++events) << name;
+    }
+    // Parts of the cell, or a waybill under another carrier's name, name no parcel.
+    const std::string strangers[] = {platform::Utf8FromGbk(parcel->carrier), waybill.substr(1), "X" + cell,
+                                     std::string("某某快递") + waybill, "  "};
+    for (const std::string& name : strangers) {
+        HttpReply reply = Control("advance?parcel=" + market::PercentEncoded(name));
+        EXPECT_NE(reply.body.find("\"ok\":false"), std::string::npos) << name << ": " << reply.body;
+    }
+    EXPECT_EQ(TheMarket().FindParcel(parcel->logisticsNumber)->events.size(), events);
 }
 
 TEST_F(ControlTest, AddedOrdersAwaitShipmentAndShip)
