@@ -44,7 +44,31 @@ std::string MarketUsage()
            "  --fault SETTING    endpoint:rate[:kinds[:delayMs]], kinds from\n"
            "                     delay,truncate,http500,reset,garbage,utf8,signout joined by '+';\n"
            "                     endpoint is a host role (trade, wuliu, trace, ...), '*', or\n"
-           "                     one page of the sold-orders list (trade@SEND-2, trade@PAID-1)\n";
+           "                     one page of the sold-orders list (trade@SEND-2, trade@PAID-1)\n"
+           "\n"
+           "control commands, on the same port: http://127.0.0.1:PORT/__control/COMMAND\n"
+           "(or http://control.market.localhost:PORT/COMMAND); replies are JSON:\n"
+           "  state                  the demo account, password, sessions, counts\n"
+           "  orders                 every order and parcel\n"
+           "  tick                   one step of the market's clock\n"
+           "  ship?order=ID          an order awaiting shipment ships now\n"
+           "  advance?parcel=NUMBER  the parcel's next trace event happens now; NUMBER is\n"
+           "                         the waybill number (as the grid's column shows it, with\n"
+           "                         or without the carrier's name) or the logistics number\n"
+           "  advance?order=ID       the next event of every parcel of the order\n"
+           "  close?order=ID         the order closes\n"
+           "  add-orders?count=N     N new orders await shipment (1 to 1000)\n"
+           "  signin, signout        open a session of the demo account / end every sign-in\n"
+           "  auto-sign-in?on=1|0    the login page signs in by itself, or not\n"
+           "  login-shows?account=second|first   the account the login page shows\n"
+           "  security-check?on=1|0  the next sign-in goes through the security check\n"
+           "  error-page?on=1|0      the next page asked for is the error page\n"
+           "  faults?endpoint=E&rate=R&kinds=K&delay=MS, faults?clear=1   as --fault\n"
+           "  log?from=N             the requests from number N on, one JSON line each\n"
+           "  im                     the IM contacts opened so far\n"
+           "  shutdown               the market ends\n"
+           "dorvan-demo writes the address of a demo's control commands to\n"
+           "~/.local/share/dorvan-demo/control-address.\n";
 }
 
 bool ParseMarketOptions(int argc, char** argv, MarketOptions& options, std::string& error)
