@@ -166,6 +166,9 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tab leaves the grid for the window's next control; the arrow keys
+    // move between cells.
+    setTabKeyNavigation(false);
 
     QHeaderView* rows = verticalHeader();
     rows->hide();

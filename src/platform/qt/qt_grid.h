@@ -31,7 +31,9 @@
 // A cell whose text the column cuts shows the whole text, as plain text, as
 // its tooltip; a cell whose text fits shows none.
 //
-// Keyboard: the Menu key and Shift+F10 run OnMenuKey, and so does a
+// Keyboard: the arrow keys move the current cell; Tab and Shift+Tab leave
+// the grid for the window's next or previous control. The Menu key and
+// Shift+F10 run OnMenuKey, and so does a
 // keyboard context-menu event (X11 sends one just before the Menu key's own
 // press: the menu key then asks twice in a row).
 //

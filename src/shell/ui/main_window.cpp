@@ -81,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QtFormWindow(parent, Qt::Window | Qt::
     connect(keepPlaceTimer_, &QTimer::timeout, this, [this] { KeepPlace(); });
 
     BuildChrome();
+    BuildKeyboardOrder();
 
     PublishWindowControls();
 

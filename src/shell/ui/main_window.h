@@ -55,7 +55,8 @@ public:
     // same seller). Shown, the window also comes to the front, as showing a
     // window does on Windows: out of the task bar if minimised there, raised
     // above the other windows and made the active one where the window
-    // manager allows. Its size and place stay.
+    // manager allows. Its size and place stay. The grid, when in sight, has
+    // the focus.
     void SetVisible(bool visible) override;
 
     // Controls of the window, by their form names.
@@ -119,6 +120,12 @@ private:
     void ToggleMaximised();
     // The title-bar buttons' looks and clicks, and the drag controls.
     void BuildChrome();
+    // Tab's order through the window's controls, and the grid's taking the
+    // focus when it is shown (main_window_focus.cpp).
+    void BuildKeyboardOrder();
+    // Gives the grid the focus, unless it is hidden or the browser pane
+    // lies over it.
+    void FocusGridIfInSight();
     // The one place where the window's controls become the program-wide
     // control values (program_values.h) and stop being them: the window, the
     // order grid, the status bar, the timers, the tray icon, the browser pane

@@ -1,4 +1,5 @@
-// Showing the main window again brings it to the front.
+// Showing the main window again brings it to the front, the focus in the
+// grid.
 #include "shell/ui/main_window.h"
 
 void MainWindow::SetVisible(bool visible)
@@ -12,4 +13,5 @@ void MainWindow::SetVisible(bool visible)
     show();
     raise();
     activateWindow();
+    FocusGridIfInSight();
 }
