@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "e2e_support.h"
@@ -117,6 +120,51 @@ TEST(ProgramFolders, ACopyInAnotherFolderAndEnvironmentCannotWorkForTheSellerAno
     ASSERT_TRUE(exitCode.has_value()) << other.Log();
     EXPECT_EQ(*exitCode, 0);
     EXPECT_TRUE(build.Process().Running());
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The demo and the tests give the program a folder of its own
+// (DORVAN_PROGRAM_DIR): the run keeps its files, lock and registry hive
+// there, and the user's own configuration and data folders are neither made
+// nor changed, so a demo's window place never becomes the seller's.
+TEST(ProgramFolders, ACopyGivenAProgramDirectoryKeepsEverythingThereAndLeavesTheUsersFoldersAlone)
+{
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    TempFolder folder;
+    DemoMarket market;
+    ASSERT_TRUE(market.Start({"--orders", "6", "--seed", "4", "--auto-sign-in"}, folder));
+    const std::string seller = market.ControlJson("state")["seller"].toString().toStdString();
+    ASSERT_FALSE(seller.empty());
+
+    // The seller's own window place, in a folder as an older program left it.
+    const fs::path configuration = folder / "given-home/.config/dorvan";
+    fs::create_directories(configuration);
+    const std::string sellersHive = "[Software\\Dorvan\\MainWindow]\nWidth=dword:000004b0\n";
+    std::ofstream(configuration / "registry-hkcu.ini", std::ios::binary) << sellersHive;
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(configuration, open);
+
+    const fs::path programDir = folder / "given-program";
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.Start(market.Base(), programDir, folder, "given"));
+    ASSERT_TRUE(copy.WaitForState(
+        [](const QJsonObject& s) { return s["timer1Interval"].toInt() == kRefreshIntervalMs; },
+        kSignInTimeout))
+        << copy.Log();
+    EXPECT_EQ(fs::file_size(programDir / "Config.ini"), 633u);
+    EXPECT_TRUE(fs::is_regular_file(programDir / (seller + ".DB")));
+    EXPECT_TRUE(fs::is_regular_file(programDir / (seller + ".DB.lock")));
+    // The browser pane's keys are written at every start: into the given folder.
+    EXPECT_FALSE(FileText(programDir / "registry-hkcu.ini").empty());
+    EXPECT_EQ(FileText(configuration / "registry-hkcu.ini"), sellersHive);
+    EXPECT_EQ(fs::status(configuration).permissions(), open);
+    EXPECT_FALSE(fs::exists(copy.Home() / ".local/share/dorvan"));
 }
 
 }  // namespace
