@@ -1,9 +1,11 @@
 // A seller on a desktop without a notification area (no panel with a tray)
 // still hears of a parcel that needs attention: the program's balloon goes
-// to the desktop's notification service with the same title, text, display
-// time and the seller's picture, the minimised window asks for attention,
-// and a click on the notification brings the window back with the parcel's
-// row current, also after the seller moved the cursor elsewhere.
+// to the desktop's notification service with the same title, text and the
+// seller's picture, staying until the seller clicks or closes it, the
+// minimised window asks for attention, and a click on the notification
+// brings the window back with the parcel's row current, also after the
+// seller moved the cursor elsewhere. Each notification leads to what it was
+// about, and a newer one of its kind replaces it.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -50,7 +52,7 @@ protected:
         : ProgramOnDesktopTest({.accessibilityBus = true,
                                 .notificationService = true,
                                 .windowManager = true,
-                                .marketOptions = {"--orders", "8", "--seed", "5", "--auto-sign-in"}})
+                                .marketOptions = {"--orders", "20", "--seed", "5", "--auto-sign-in"}})
     {}
 
     void SetUp() override
@@ -125,6 +127,40 @@ protected:
         return std::nullopt;
     }
 
+    std::vector<NotificationRequest> NotificationsSaying(const std::string& body) const
+    {
+        std::vector<NotificationRequest> found;
+        for (const NotificationRequest& request : notificationService_.Requests())
+            if (request.body == body) found.push_back(request);
+        return found;
+    }
+
+    // A press on the status bar's last part once no refresh is under way
+    // (a press during one asks for nothing).
+    void PressLastStatusPart()
+    {
+        QJsonObject state;
+        ASSERT_TRUE(program_.WaitForState(
+            [](const QJsonObject& s) { return s["status2"].toString() != QStringLiteral("正在刷新…"); },
+            kGridTimeout, &state));
+        const QJsonObject place = state["geometry"].toObject();
+        ClickInWindow(kLastStatusPartCentreX, LastStatusPartCentreY(place["height"].toInt()));
+    }
+
+    // A parcel moved on to a notice word and a refresh asked for: the
+    // notice's row, once its notification (the `count`th update) came.
+    void UpdateNoticeComes(size_t count, int& row)
+    {
+        const std::optional<int> alerted = MoveAParcelToANoticeWord();
+        ASSERT_TRUE(alerted.has_value()) << "no parcel of the demo market reached a notice word";
+        ASSERT_NO_FATAL_FAILURE(PressLastStatusPart());
+        ASSERT_TRUE(
+            WaitUntil([&] { return NotificationsSaying(kUpdateNotice).size() >= count; }, kGridTimeout))
+            << "no notification of update " << count << "\n"
+            << program_.Log();
+        row = *alerted;
+    }
+
     std::string sellerNick_;
     unsigned long window_ = 0;
 };
@@ -156,7 +192,7 @@ TEST_F(AlertsWithoutTrayTest, AnUpdateNoticeBecomesADesktopNotificationWhoseClic
     EXPECT_EQ(notice->summary, sellerNick_);
     EXPECT_EQ(notice->appName, "Dorvan");
     EXPECT_EQ(notice->appIcon, "dorvan");
-    EXPECT_EQ(notice->expireTimeout, 3000);
+    EXPECT_EQ(notice->expireTimeout, 0) << "it stays until the seller clicks or closes it";
     EXPECT_GT(notice->imageWidth, 0) << "no picture of the seller";
     EXPECT_GT(notice->imageHeight, 0);
     EXPECT_NE(std::find(notice->actions.begin(), notice->actions.end(), "default"), notice->actions.end());
@@ -184,6 +220,68 @@ TEST_F(AlertsWithoutTrayTest, AnUpdateNoticeBecomesADesktopNotificationWhoseClic
         << "the second click did not bring the window back";
     EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == alerted; }, kStartTimeout))
         << "current row " << CurrentRow().value_or(-1) << ", the notice's row " << *alerted;
+    EXPECT_TRUE(program_.Process().Running());
+}
+
+TEST_F(AlertsWithoutTrayTest, EachNotificationLeadsToWhatItWasAboutAndANewerUpdateReplacesTheLast)
+{
+    int first = -1, second = -1;
+    ASSERT_NO_FATAL_FAILURE(UpdateNoticeComes(1, first));
+    ASSERT_NO_FATAL_FAILURE(UpdateNoticeComes(2, second));
+    ASSERT_NE(first, second);
+    const std::vector<NotificationRequest> updates = NotificationsSaying(kUpdateNotice);
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[1].replacesId, updates[0].id) << "the desktop's list holds one update";
+    const unsigned updateId = updates[1].id;
+
+    // The seller moves the cursor to the first parcel's row; the click on
+    // the one notification left shows the second parcel's row.
+    const std::optional<GridCells> cells = ReadGridCells(program_.Process().Pid(), 1, folder_);
+    ASSERT_TRUE(cells.has_value() && static_cast<int>(cells->cells.size()) > std::max(first, second));
+    MouseClick(cells->cells[first].CentreX(), cells->cells[first].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return CurrentRow() == first; }, kStartTimeout));
+    ASSERT_TRUE(notificationService_.Click(updateId));
+    EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == second; }, kStartTimeout))
+        << "current row " << CurrentRow().value_or(-1) << ", the last notice's row " << second;
+
+    // The sign-in expires: the update, clicked now, still shows its row and
+    // not the login page.
+    ASSERT_NE(market_.Control("signout").find("\"ok\":true"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(PressLastStatusPart());
+    const std::string expired = "登录已失效，请重新登录";
+    ASSERT_TRUE(WaitUntil([&] { return !NotificationsSaying(expired).empty(); }, kGridTimeout))
+        << program_.Log();
+    const unsigned expiryId = NotificationsSaying(expired).front().id;
+    EXPECT_EQ(NotificationsSaying(expired).front().expireTimeout, 0);
+    MouseClick(cells->cells[first].CentreX(), cells->cells[first].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return CurrentRow() == first; }, kStartTimeout));
+    ASSERT_TRUE(notificationService_.Click(updateId));
+    EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == second; }, kStartTimeout));
+    EXPECT_FALSE(program_.State()["paneVisible"].toBool()) << "an update's click opened the login page";
+
+    // The seller signs in again (the demo's login page signs in by itself);
+    // the expiry's notification, clicked afterwards, shows the window only.
+    ASSERT_NO_FATAL_FAILURE(PressLastStatusPart());
+    QJsonObject state;
+    ASSERT_TRUE(program_.WaitForState(
+        [](const QJsonObject& s) {
+            return s["status2"].toString().startsWith(QStringLiteral("上次刷新")) &&
+                   !s["paneVisible"].toBool();
+        },
+        kGridTimeout, &state))
+        << state["status2"].toString().toStdString() << "\n"
+        << program_.Log();
+    EXPECT_EQ(state["status1"].toString(), QStringLiteral("重新登录成功"));
+    const int historyBefore = History(program_.State()).size();
+    ASSERT_TRUE(notificationService_.Click(expiryId));
+    // A later click that leads somewhere shows the click was handled: the
+    // update's click moves the cursor back, and the pane never came.
+    MouseClick(cells->cells[first].CentreX(), cells->cells[first].CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return CurrentRow() == first; }, kStartTimeout));
+    ASSERT_TRUE(notificationService_.Click(updateId));
+    EXPECT_TRUE(WaitUntil([&] { return CurrentRow() == second; }, kStartTimeout));
+    EXPECT_LT(FindInHistory(program_.State(), QJsonObject{{"paneVisible", true}}, historyBefore), 0)
+        << "the expiry's click after the sign-in brought the login page back";
     EXPECT_TRUE(program_.Process().Running());
 }
 

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kSystemPython = "/usr/bin/python3";
 
 // "requests": prints the recorded Notify calls as one JSON array (ids are
-// the mock's, given in turn from 1); "click ID": sends ActionInvoked(ID,
+// the mock's: the replaced one's, else given in turn from 1); "click ID":
+// sends ActionInvoked(ID,
 // "default"); "ping": exit code 0 once the service answers.
 constexpr const char* kServiceScript = R"PY(
 import json
@@ -36,11 +37,17 @@ if command == "ping":
     mock.GetCalls()
 elif command == "requests":
     requests = []
+    next_id = 1
     for _, args in mock.GetMethodCalls("Notify"):
         hints = args[6]
         image = hints.get("image-data")
+        if int(args[1]):
+            given = int(args[1])
+        else:
+            given = next_id
+            next_id += 1
         requests.append({
-            "id": len(requests) + 1, "appName": str(args[0]), "appIcon": str(args[2]),
+            "id": given, "replacesId": int(args[1]), "appName": str(args[0]), "appIcon": str(args[2]),
             "summary": str(args[3]), "body": str(args[4]), "actions": [str(a) for a in args[5]],
             "imageWidth": int(image[0]) if image is not None else 0,
             "imageHeight": int(image[1]) if image is not None else 0,
@@ -91,6 +98,7 @@ std::vector<NotificationRequest> NotificationService::Requests() const
         const QJsonObject call = value.toObject();
         NotificationRequest request;
         request.id = static_cast<unsigned>(call["id"].toInt());
+        request.replacesId = static_cast<unsigned>(call["replacesId"].toInt());
         request.appName = FromUtf8(call["appName"].toString());
         request.appIcon = FromUtf8(call["appIcon"].toString());
         request.summary = FromUtf8(call["summary"].toString());

@@ -16,7 +16,8 @@ std::string MissingNotificationTools();
 
 // One notification asked for (a Notify call).
 struct NotificationRequest {
-    unsigned id = 0;  // the id the service gave back
+    unsigned id = 0;          // the id the service gave back
+    unsigned replacesId = 0;  // the notification it replaces; 0 for none
     std::string appName;
     std::string appIcon;
     std::string summary;

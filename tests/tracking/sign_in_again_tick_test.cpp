@@ -209,5 +209,55 @@ TEST_F(SignInAgainTickTest, ASignInAcceptedDuringATickIsNotUndoneByThatTick)
     EXPECT_TRUE(usedTheNewSession);
 }
 
+// Reading the page handles window messages, and a second download-complete
+// among them must not check the same sign-in again (one box, one refusal).
+TEST_F(SignInAgainTickTest, AnotherSellerIsRefusedOnceWhenThePageLoadsAgainWhileItIsRead)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOfWorkSignedOutOnPageTwo());
+    signInPaneOpened = true;
+    PaneGains(TheMarket().SignIn(market::Account::Second));
+    int reads = 0;
+    CheckSignedInAgain([&reads] {
+        ++reads;
+        CheckSignedInAgain([&reads] {
+            ++reads;
+            return MemberHomeOf("otherShop");
+        });
+        return MemberHomeOf("otherShop");
+    });
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(desktop_->MessageBoxes().size(), 1u);
+    EXPECT_TRUE(SignInExpired());
+    EXPECT_TRUE(platform::BrowserCookieChangesHeld()) << "the next sign-in is held back again";
+    EXPECT_TRUE(StoredValue("cookie2").empty()) << "the expired session's cookies are cleared";
+}
+
+// A click on a balloon (or the notification in its place) leads to what
+// the balloon was about, decided when the seller clicks.
+TEST_F(SignInAgainTickTest, ABalloonsClickLeadsToWhatItWasAbout)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOfWorkSignedOutOnPageTwo());
+    const platform::RowId updated = Grid().IdOfRow(3);
+    const platform::RowId deleted = Grid().IdOfRow(5);
+    Grid().DeleteRow(5);
+    struct Case {
+        const char* what;
+        platform::BalloonSubject subject;
+        int currentRow;  // afterwards, from row 1
+    } cases[] = {
+        {"an update while the sign-in is expired shows its row",
+         {platform::BalloonTopic::RowUpdate, updated},
+         3},
+        {"an update of a row deleted since moves nothing", {platform::BalloonTopic::RowUpdate, deleted}, 1},
+        {"the hide-to-tray notice moves nothing", {platform::BalloonTopic::Notice}, 1},
+        {"the expiry moves nothing", {platform::BalloonTopic::SignInExpiry}, 1},
+    };
+    for (const Case& c : cases) {
+        Grid().SetCurrentCell(1, 1);
+        OnBalloonClicked(c.subject);
+        EXPECT_EQ(Grid().CurrentRow(), c.currentRow) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tracking_test
