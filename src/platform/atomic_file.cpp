@@ -72,9 +72,14 @@ std::optional<std::string> FileNamedBy(std::string path)
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
         const std::optional<std::string> named = LinkText(path);
-        if (!named || named->empty()) return std::nullopt;
+        if (!named) return std::nullopt;
+        if (named->empty()) {
+            errno = ENOENT;
+            return std::nullopt;
+        }
         path = named->front() == '/' ? *named : FolderOf(path) + "/" + *named;
     }
+    errno = ELOOP;
     return std::nullopt;
 }
 
@@ -114,15 +119,18 @@ void FlushFolder(const std::string& folder)
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view content, unsigned permissions)
+ReplaceOutcome ReplaceFileThrough(const std::string& path, const TemporaryFiller& fill, unsigned permissions)
 {
-    if (path.empty()) return false;
+    const auto failed = [](ReplaceStep step, int error) { return ReplaceOutcome{step, error}; };
+    if (path.empty()) return failed(ReplaceStep::CheckTarget, ENOENT);
     try {
         const std::optional<std::string> target = FileNamedBy(path);
-        if (!target) return false;
+        if (!target) return failed(ReplaceStep::CheckTarget, errno);
         struct stat replaced {};
         const bool exists = ::stat(target->c_str(), &replaced) == 0;
-        if (exists && (!S_ISREG(replaced.st_mode) || ReadOnly(*target, replaced))) return false;
+        if (exists && !S_ISREG(replaced.st_mode))
+            return failed(ReplaceStep::CheckTarget, S_ISDIR(replaced.st_mode) ? EISDIR : EINVAL);
+        if (exists && ReadOnly(*target, replaced)) return failed(ReplaceStep::CheckTarget, EACCES);
 
         const std::string folder = FolderOf(*target);
         const std::string prefix = *target + ".tmp." + std::to_string(static_cast<long>(::getpid())) + ".";
@@ -132,23 +140,52 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view content, un
             temporary = prefix + std::to_string(temporaryCounter++);
             fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                         static_cast<mode_t>(permissions));
-            if (fd < 0 && errno != EEXIST) return false;
+            if (fd < 0 && errno != EEXIST) return failed(ReplaceStep::CreateTemporary, errno);
         }
-        if (fd < 0) return false;
-        const bool written =
-            (!exists || TakeOverAttributes(fd, replaced)) && WriteAll(fd, content) && FsyncRetrying(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed || std::rename(temporary.c_str(), target->c_str()) != 0) {
+        if (fd < 0) return failed(ReplaceStep::CreateTemporary, EEXIST);
+
+        ReplaceOutcome outcome;
+        if (exists && !TakeOverAttributes(fd, replaced)) {
+            outcome = failed(ReplaceStep::Write, errno);
+        } else {
+            int fillError = 0;
+            try {
+                fillError = fill ? fill(fd, temporary) : EINVAL;
+            } catch (...) {
+                fillError = EIO;
+            }
+            if (fillError != 0)
+                outcome = failed(ReplaceStep::Write, fillError);
+            else if (FsyncRetrying(fd) != 0)
+                outcome = failed(ReplaceStep::Flush, errno);
+        }
+        if (::close(fd) != 0 && outcome.Ok()) outcome = failed(ReplaceStep::Flush, errno);
+        if (outcome.Ok() && std::rename(temporary.c_str(), target->c_str()) != 0)
+            outcome = failed(ReplaceStep::Rename, errno);
+        if (!outcome.Ok()) {
             ::unlink(temporary.c_str());
-            return false;
+            return outcome;
         }
         FlushFolder(folder);
-        return true;
+        return outcome;
     } catch (...) {
         // Only the building of the names can throw (memory), and that
         // happens before the temporary is created.
-        return false;
+        return failed(ReplaceStep::CheckTarget, ENOMEM);
     }
+}
+
+ReplaceOutcome ReplaceFileContent(const std::string& path, std::string_view content, unsigned permissions)
+{
+    return ReplaceFileThrough(
+        path,
+        [content](int fd, const std::string&) { return WriteAll(fd, content) ? 0 : (errno ? errno : EIO); },
+        permissions);
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, unsigned permissions)
+{
+    return ReplaceFileContent(path, content, permissions).Ok();
 }
 
 }  // namespace platform
