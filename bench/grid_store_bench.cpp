@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/grid_columns.h"
 #include "platform/grid_store.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/text.h"
@@ -81,7 +82,7 @@ protected:
 // A grid on a live view; the grid is its own store.
 std::unique_ptr<platform::qt::QtGrid> ShowView()
 {
-    auto view = std::make_unique<platform::qt::QtGrid>(7);
+    auto view = std::make_unique<platform::qt::QtGrid>(kGridColumnCount);
     view->resize(1182, 640);
     view->show();
     QApplication::processEvents();
@@ -92,11 +93,11 @@ constexpr int kRows = 10000;
 
 void BenchStoreOnly(const RowTexts& texts)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Report("store only: append row + 7 cells", kRows, Time([&] {
                for (int i = 0; i < kRows; ++i) FillRow(store, store.AppendRow(), i, texts);
            }));
-    GridStore top;
+    GridStore top(kGridColumnCount);
     Report("store only: insert at row 1 + 7 cells", kRows, Time([&] {
                for (int i = 0; i < kRows; ++i) FillRow(top, top.InsertRowBefore(1), i, texts);
            }));

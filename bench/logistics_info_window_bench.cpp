@@ -27,6 +27,7 @@
 
 #include "actions/logistics_info_text.h"
 #include "actions/ui/logistics_info_window.h"
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "platform/qt/install_qt_platform.h"
 #include "platform/qt/qt_text.h"

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "bench/week_of_refreshes/process_figures.h"
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
 #include "demo/faults.h"
@@ -94,7 +95,7 @@ int main()
     testing_support::PointProgramAtMarket(port);
     testing_support::SignInCookieStore(server);
 
-    test_support::FakeGrid grid(7);
+    test_support::FakeGrid grid(kGridColumnCount);
     test_support::RecordingTimer timer;
     高级表格1 = &grid;
     时钟1 = &timer;

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "demo/market_server.h"
 #include "platform/cookie_jar.h"
@@ -66,7 +67,7 @@ int CountRole(market::MarketServer& server, const std::string& role)
 // The window's controls, as the main window hands them to the program.
 struct Controls {
     platform::qt::QtFormWindow window;
-    platform::qt::QtGrid* grid = new platform::qt::QtGrid(7, &window);
+    platform::qt::QtGrid* grid = new platform::qt::QtGrid(kGridColumnCount, &window);
     platform::qt::QtStatusBar* statusBar = new platform::qt::QtStatusBar(&window);
     platform::qt::QtTimer timer{&window};
     platform::qt::QtTrayIcon trayIcon{&window};

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/grid_columns.h"
 #include "common/patterns.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
@@ -180,7 +181,7 @@ void BenchResponsiveness(market::MarketServer& server)
 {
     // 2,000 rows that refer to the parcels of the data set.
     // The grid on a live view from here on.
-    auto* view = new platform::qt::QtGrid(7);
+    auto* view = new platform::qt::QtGrid(kGridColumnCount);
     platform::Grid& grid = *view;
     高级表格1 = view;
     const auto data = server.GetMarket().Snapshot();
@@ -292,7 +293,7 @@ int main(int argc, char** argv)
     testing_support::PointProgramAtMarket(port);
     const auto session = testing_support::SignInCookieStore(server);
 
-    test_support::FakeGrid grid(7);
+    test_support::FakeGrid grid(kGridColumnCount);
     test_support::RecordingStatusBar statusBar;
     test_support::RecordingTimer timer;
     高级表格1 = &grid;

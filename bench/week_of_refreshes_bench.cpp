@@ -32,6 +32,7 @@
 #include "bench/week_of_refreshes/market_process.h"
 #include "bench/week_of_refreshes/process_figures.h"
 #include "bench/week_of_refreshes/window_stand_ins.h"
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/cookie_jar.h"
@@ -71,7 +72,7 @@ struct Options {
 
 // The window's stand-ins live as long as the process: a lookup still
 // running at the end must never meet a destroyed control.
-test_support::FakeGrid* const grid = new test_support::FakeGrid(7);
+test_support::FakeGrid* const grid = new test_support::FakeGrid(kGridColumnCount);
 
 double SecondsSince(Clock::time_point start)
 {

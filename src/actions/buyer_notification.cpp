@@ -3,6 +3,7 @@
 #include "actions/actions_texts.h"
 #include "actions/buyer_message.h"
 #include "actions/order_of_row.h"
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/status_message.h"
 #include "platform/clipboard.h"
@@ -33,8 +34,9 @@ void SendLogisticsInfoToBuyer()
 
     // The row's own parcel: a continuation row reports its own waybill.
     const int row = 高级表格1->CurrentRow();
-    platform::SetClipboardText(BuyerMessage(order.orderNumber, 高级表格1->Cell(row, 3),
-                                            高级表格1->Cell(row, 5), 高级表格1->Cell(row, 6)));
+    platform::SetClipboardText(BuyerMessage(order.orderNumber, 高级表格1->Cell(row, kWaybillColumn),
+                                            高级表格1->Cell(row, kEventTimeColumn),
+                                            高级表格1->Cell(row, kEventTextColumn)));
 
     if (imBrowserPane) imBrowserPane->Navigate(ImContactAddress(order.buyer, sellerNick));
     ShowStatusMessage(BuyerMessageCopiedStatus(order.buyer));

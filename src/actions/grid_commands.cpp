@@ -6,6 +6,7 @@
 #include "actions/actions_texts.h"
 #include "actions/buyer_notification.h"
 #include "actions/order_of_row.h"
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/status_message.h"
 #include "platform/clipboard.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kContextMenuDelayMs = 1;
-constexpr int kLastSelectedColumn = 4;
+constexpr int kLastSelectedColumn = kStatusColumn;
 
 int CurrentRow()
 {
@@ -69,8 +70,8 @@ void OnContextMenuTimer()
     const bool atCurrentCell = std::exchange(menuAtCurrentCell, false);
     if (高级表格1 == nullptr) return;
     const int row = CurrentRow();
-    高级表格1->SelectCells(row, 0, kLastSelectedColumn);
-    高级表格1->SetCurrentCell(row, 0);
+    高级表格1->SelectCells(row, kOrderNumberColumn, kLastSelectedColumn);
+    高级表格1->SetCurrentCell(row, kOrderNumberColumn);
     if (CurrentRow() <= -1 || systemMenu == nullptr) return;
     if (atCurrentCell) {
         PopUpSystemMenuAtCurrentCell();
@@ -123,12 +124,12 @@ void FindOrder()
     if (number.empty()) return;
     const int rowCount = 高级表格1->RowCount();
     for (int row = 1; row < rowCount; ++row) {
-        if (高级表格1->Cell(row, 0) == number) {
+        if (高级表格1->Cell(row, kOrderNumberColumn) == number) {
             // Selected as the context menu selects a row, so that the row is
             // seen (and told to assistive technology) while the focus stays
             // in the search box.
-            高级表格1->SelectCells(row, 0, kLastSelectedColumn);
-            高级表格1->SetCurrentCell(row, 0);
+            高级表格1->SelectCells(row, kOrderNumberColumn, kLastSelectedColumn);
+            高级表格1->SetCurrentCell(row, kOrderNumberColumn);
             ClearNotFoundLine();
             return;
         }

@@ -1,10 +1,11 @@
 #include "common/row_of_notice.h"
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/show_main_window.h"
 
 void ShowRowOfNotice(platform::RowId rowId)
 {
     ShowMainWindow();
-    if (高级表格1 != nullptr && rowId != platform::kNoRow) 高级表格1->SetCurrentCellOfId(rowId, 1);
+    if (高级表格1 != nullptr && rowId != platform::kNoRow) 高级表格1->SetCurrentCellOfId(rowId, kBuyerColumn);
 }

@@ -26,7 +26,7 @@ struct ScreenRect {
 
 class Grid : public GridStore, public Control {
 public:
-    explicit Grid(int columnCount = 7) : GridStore(columnCount) {}
+    explicit Grid(int columnCount) : GridStore(columnCount) {}
 
     // The part of cell (row, column) that is seen on the screen; none for a
     // cell out of sight (scrolled away, in a hidden column, the grid not

@@ -21,6 +21,7 @@ struct Row {
     std::unique_ptr<Text[]> cells;
     std::unique_ptr<std::optional<ColourRef>[]> colours;
     std::optional<ColourRef> keptColour;
+    RowId mainRow = kNoRow;  // set on a continuation row
     bool markedChanged = false;
 };
 
@@ -53,7 +54,7 @@ struct GridStore::State {
     // detaching waits for calls in progress on other threads. Recursive: a
     // listener may write the store.
     std::recursive_mutex listenerMutex;
-    GridListener* listener = nullptr;
+    std::vector<GridListener*> listeners;
     std::function<void()> marksWatcher;
 
     int RowCount() const { return static_cast<int>(rows.size()); }
@@ -65,7 +66,7 @@ struct GridStore::State {
     void CreateRow(int at)
     {
         const RowId id = nextId++;
-        rows.insert(rows.begin() + at, Row{id, nullptr, nullptr, std::nullopt, false});
+        rows.insert(rows.begin() + at, Row{id, nullptr, nullptr, std::nullopt, kNoRow, false});
         indexOfId.push_back(at);
         if (at + 1 < RowCount()) {
             staleFrom = std::min(staleFrom, static_cast<std::size_t>(at + 1));
@@ -119,6 +120,32 @@ struct GridStore::State {
         return true;
     }
 
+    RowId MainRowAt(int row) const
+    {
+        if (!IsDataRow(row)) return kNoRow;
+        const RowId mainRow = rows[row].mainRow;
+        if (mainRow == kNoRow) return rows[row].id;
+        return Locate(mainRow) >= 0 ? mainRow : kNoRow;
+    }
+
+    GridRowSnapshot SnapshotAt(int row) const
+    {
+        GridRowSnapshot snapshot;
+        if (!IsDataRow(row)) return snapshot;
+        const Row& source = rows[row];
+        snapshot.row = row;
+        snapshot.id = source.id;
+        snapshot.mainRow = MainRowAt(row);
+        snapshot.cells.resize(static_cast<std::size_t>(columnCount));
+        if (source.cells) {
+            for (int column = 0; column < columnCount; ++column)
+                snapshot.cells[static_cast<std::size_t>(column)] = source.cells[column];
+        }
+        if (source.colours) snapshot.background = source.colours[0];
+        snapshot.markedChanged = source.markedChanged;
+        return snapshot;
+    }
+
     // Sets or takes away a data row's changed mark; true when it changed.
     bool Mark(int row, bool marked)
     {
@@ -133,11 +160,12 @@ struct GridStore::State {
     void Notify(Call call)
     {
         std::lock_guard<std::recursive_mutex> hold(listenerMutex);
-        if (listener == nullptr) return;
-        try {
-            call(*listener);
-        } catch (...) {
-            // A listener's failure must not reach the writer of the grid.
+        for (GridListener* listener : listeners) {
+            try {
+                call(*listener);
+            } catch (...) {
+                // A listener's failure must not reach the writer of the grid.
+            }
         }
     }
 
@@ -404,6 +432,34 @@ std::optional<ColourRef> GridStore::KeptColourOfId(RowId id) const
     return state_->IsRow(row) ? state_->rows[row].keptColour : std::nullopt;
 }
 
+void GridStore::SetMainRowOfId(RowId continuation, RowId mainRow)
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    const int row = state_->Locate(continuation);
+    if (state_->IsDataRow(row) && mainRow != continuation) state_->rows[row].mainRow = mainRow;
+}
+
+RowId GridStore::MainRowOf(int row) const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    return state_->MainRowAt(row);
+}
+
+GridRowSnapshot GridStore::ReadRow(int row) const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    return state_->SnapshotAt(row);
+}
+
+std::vector<GridRowSnapshot> GridStore::ReadRows() const
+{
+    std::lock_guard<std::mutex> hold(state_->mutex);
+    std::vector<GridRowSnapshot> rows;
+    rows.reserve(state_->rows.size());
+    for (int row = 1; row < state_->RowCount(); ++row) rows.push_back(state_->SnapshotAt(row));
+    return rows;
+}
+
 void GridStore::SetBackgroundOfId(RowId id, int firstColumn, int lastColumn, std::optional<ColourRef> colour)
 {
     int row;
@@ -468,10 +524,18 @@ void GridStore::SetChangedMarksWatcher(std::function<void()> watcher)
     state_->marksWatcher = std::move(watcher);
 }
 
-void GridStore::SetListener(GridListener* listener)
+void GridStore::AddListener(GridListener* listener)
+{
+    if (listener == nullptr) return;
+    std::lock_guard<std::recursive_mutex> hold(state_->listenerMutex);
+    state_->listeners.push_back(listener);
+}
+
+void GridStore::RemoveListener(GridListener* listener)
 {
     std::lock_guard<std::recursive_mutex> hold(state_->listenerMutex);
-    state_->listener = listener;
+    auto& listeners = state_->listeners;
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -21,8 +22,19 @@ constexpr RowId kNoRow = 0;
 // Windows colour value 0x00BBGGRR.
 using ColourRef = std::uint32_t;
 
+// One data row read whole, in one step under the store's lock.
+struct GridRowSnapshot {
+    int row = -1;            // its index when read; -1 outside the grid
+    RowId id = kNoRow;       // its identity
+    RowId mainRow = kNoRow;  // its order's main row (its own identity for a main row)
+    std::vector<Text> cells;
+    std::optional<ColourRef> background;  // of its first cell
+    bool markedChanged = false;
+};
+
 // Told about every change, on the thread that made it, after the store's
-// own lock has been released.
+// own lock has been released. Row numbers are the store's (row 0 the title
+// row).
 class GridListener {
 public:
     virtual ~GridListener() = default;
@@ -36,7 +48,7 @@ public:
 
 class GridStore {
 public:
-    explicit GridStore(int columnCount = 7);
+    explicit GridStore(int columnCount);
     ~GridStore();
     GridStore(const GridStore&) = delete;
     GridStore& operator=(const GridStore&) = delete;
@@ -124,8 +136,28 @@ public:
     // at a time; an empty function detaches, waiting for a call in progress.
     void SetChangedMarksWatcher(std::function<void()> watcher);
 
-    // One listener at a time (the view); nullptr detaches.
-    void SetListener(GridListener* listener);
+    // The order group: each further parcel's row of an order (a
+    // continuation row) names its order's main row, set by the writer of
+    // the rows; the mark goes with the row. The store keeps the texts as
+    // written: the group is known by identity, not by a text.
+    void SetMainRowOfId(RowId continuation, RowId mainRow);
+    // The identity of `row`'s order's main row: its own for a main row;
+    // kNoRow outside the grid or when its main row was deleted.
+    RowId MainRowOf(int row) const;
+
+    // A data row read whole (texts, first cell's background, changed mark,
+    // its order's main row) in one step, so that a row half written on
+    // another thread is never seen; outside the grid its row is -1.
+    GridRowSnapshot ReadRow(int row) const;
+    // Every data row, top to bottom, read in one step.
+    std::vector<GridRowSnapshot> ReadRows() const;
+
+    // Listeners (the view, the counts of its filter, …) are told of every
+    // change in the order they were added. Removing one waits for a call
+    // to it in progress on another thread; a listener may not add or
+    // remove listeners from inside a call.
+    void AddListener(GridListener* listener);
+    void RemoveListener(GridListener* listener);
 
 private:
     struct State;

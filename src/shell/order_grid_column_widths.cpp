@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -10,8 +11,6 @@
 namespace {
 
 const platform::Text kOrderGridKey = "Software\\Dorvan\\OrderGrid";
-constexpr int kColumnCount = 7;
-constexpr int kHiddenColumn = 2;
 constexpr int kWidestColumn = 4096;
 // A column narrower than this hides its texts: such a kept width is not
 // given back, and the column starts with the program's own width.
@@ -24,7 +23,7 @@ platform::Text ValueNameOf(int column)
 
 bool IsKeptColumn(int column)
 {
-    return column >= 0 && column < kColumnCount && column != kHiddenColumn;
+    return column >= 0 && column < kGridColumnCount && column != kLogisticsNumberColumn;
 }
 
 bool IsUsableWidth(long long width)
@@ -55,7 +54,7 @@ void KeepDraggedColumnWidth(int column, int width)
 void RestoreDraggedColumnWidths()
 {
     if (高级表格1 == nullptr) return;
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (int column = 0; column < kGridColumnCount; ++column) {
         if (const std::optional<int> width = KeptColumnWidth(column))
             高级表格1->SetColumnWidth(column, *width);
     }

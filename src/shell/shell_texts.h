@@ -4,14 +4,11 @@
 
 namespace texts {
 
-// Header row of the order grid, columns 0 to 6.
-DORVAN_TEXT(kOrderNumberTitle, "订单编号");
-DORVAN_TEXT(kBuyerTitle, "买家名称");
-DORVAN_TEXT(kLogisticsNumberTitle, "物流编号");
-DORVAN_TEXT(kWaybillTitle, "快递单号");
-DORVAN_TEXT(kStatusTitle, "物流状态");
-DORVAN_TEXT(kLatestTimeTitle, "最新更新时间");
-DORVAN_TEXT(kLatestEventTitle, "最新物流信息");
+// The status filter's entries of their own (the others are status words).
+DORVAN_TEXT(kFilterAll, "全部");
+DORVAN_TEXT(kFilterOverdue, "超2天未更新");
+DORVAN_TEXT(kFilterUpdated, "有更新");
+DORVAN_TEXT(kFilterNotLookedUp, "未查询");
 
 // Title bar and status bar.
 DORVAN_TEXT(kProductLabelFace, "宋体");

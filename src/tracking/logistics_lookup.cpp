@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "common/grid_columns.h"
 #include "common/patterns.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kNoticeBalloonMs = 3000;
-constexpr int kLastColumn = 6;
 // The row's background after a lookup that found `word` with `wordColour`
 // (nothing for words without a colour, shown as "运送中"): red while a
 // parcel still in transit or just shipped has had no event for over two
@@ -35,11 +35,11 @@ void ColourRow(platform::GridStore& grid, platform::RowId rowId, const platform:
     const bool overdue = (word == texts::kInTransit || word == texts::kShipped) &&
                          IsOverTwoDaysOld(eventTime, std::time(nullptr));
     if (overdue) {
-        grid.SetBackgroundOfId(rowId, 0, kLastColumn, status_colours::kOverdue);
+        grid.SetBackgroundOfId(rowId, kOrderNumberColumn, kLastGridColumn, status_colours::kOverdue);
     } else if (wordColour) {
-        grid.SetBackgroundOfId(rowId, 0, kLastColumn, *wordColour);
-    } else if (grid.BackgroundOfId(rowId, 0) == status_colours::kOverdue) {
-        grid.SetBackgroundOfId(rowId, 0, kLastColumn, grid.KeptColourOfId(rowId));
+        grid.SetBackgroundOfId(rowId, kOrderNumberColumn, kLastGridColumn, *wordColour);
+    } else if (grid.BackgroundOfId(rowId, kOrderNumberColumn) == status_colours::kOverdue) {
+        grid.SetBackgroundOfId(rowId, kOrderNumberColumn, kLastGridColumn, grid.KeptColourOfId(rowId));
     }
 }
 
@@ -54,7 +54,7 @@ bool RaisesUpdateNotice(const platform::Text& word)
 // row for a click on it, and the sound.
 void CarryOutUpdateNotice(platform::RowId rowId)
 {
-    if (高级表格1 == nullptr || !高级表格1->SetCurrentCellOfId(rowId, 1)) return;
+    if (高级表格1 == nullptr || !高级表格1->SetCurrentCellOfId(rowId, kBuyerColumn)) return;
     if (托盘图标1 != nullptr)
         托盘图标1->ShowBalloon(sellerNick, texts::kUpdateNotice, platform::BalloonIcon::Information,
                                kNoticeBalloonMs, {platform::BalloonTopic::RowUpdate, rowId});
@@ -79,14 +79,14 @@ bool TraceRowSteps(platform::RowId rowId)
     platform::GridStore& grid = *高级表格1;
     if (grid.RowOfId(rowId) < 0) return false;  // deleted while it waited
 
-    const platform::Text logisticsNumber = grid.CellOfId(rowId, 2);
+    const platform::Text logisticsNumber = grid.CellOfId(rowId, kLogisticsNumberColumn);
     const PageReply page = FetchPageReply(EndpointAddress(EndpointRole::Trace) + logisticsNumber);
     const bool answered = VerdictOf(page) == ReplyVerdict::Answered;
     const platform::Text reply = platform::TextOfBytes(page.body);
 
     const auto waybills = platform::AllMatches(patterns::kWaybill, reply);
     if (waybills.empty()) return answered;
-    grid.SetCellOfId(rowId, 3, waybills.front()[2] + waybills.front()[1]);
+    grid.SetCellOfId(rowId, kWaybillColumn, waybills.front()[2] + waybills.front()[1]);
 
     const auto events = platform::AllMatches(patterns::kEvent, reply);
     if (events.empty()) return answered;
@@ -101,13 +101,13 @@ bool TraceRowSteps(platform::RowId rowId)
 
     // A row's first word is no change; any other new word is, and the row
     // keeps the changed mark (bold) until the seller chooses it.
-    const platform::Text shownBefore = grid.CellOfId(rowId, 4);
+    const platform::Text shownBefore = grid.CellOfId(rowId, kStatusColumn);
     const bool changed = shownBefore != word && !shownBefore.empty();
     if (changed && RaisesUpdateNotice(word)) RaiseUpdateNotice(rowId);
 
-    grid.SetCellOfId(rowId, 4, word);
-    grid.SetCellOfId(rowId, 5, eventTime);
-    grid.SetCellOfId(rowId, 6, description);
+    grid.SetCellOfId(rowId, kStatusColumn, word);
+    grid.SetCellOfId(rowId, kEventTimeColumn, eventTime);
+    grid.SetCellOfId(rowId, kEventTextColumn, description);
     if (changed) grid.MarkChangedOfId(rowId);
     return answered;
 }

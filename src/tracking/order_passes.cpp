@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/grid_columns.h"
 #include "common/patterns.h"
 #include "common/program_values.h"
 #include "common/status_message.h"
@@ -76,8 +77,8 @@ void InsertShippedOrderAtTop(const Order& order, const platform::Text& numbers)
 {
     platform::GridStore& grid = *高级表格1;
     grid.InsertRowBefore(1);
-    grid.SetCell(1, 0, order.number);
-    grid.SetCell(1, 1, order.buyer);
+    grid.SetCell(1, kOrderNumberColumn, order.number);
+    grid.SetCell(1, kBuyerColumn, order.buyer);
     WriteOrderNumbers(1, numbers, ContinuationOrder::Reversed, RowLookups::LeaveToTick);
 }
 
@@ -110,7 +111,7 @@ bool GridHoldsOrder(const platform::GridStore& grid, const platform::Text& order
 {
     const int rowCount = grid.RowCount();
     for (int r = 1; r < rowCount; ++r)
-        if (grid.Cell(r, 0) == orderNumber) return true;
+        if (grid.Cell(r, kOrderNumberColumn) == orderNumber) return true;
     return false;
 }
 
@@ -158,7 +159,7 @@ std::unordered_set<platform::Text> OrdersInGrid(const platform::GridStore& grid)
 {
     std::unordered_set<platform::Text> orders;
     const int rowCount = grid.RowCount();
-    for (int r = 1; r < rowCount; ++r) orders.insert(grid.Cell(r, 0));
+    for (int r = 1; r < rowCount; ++r) orders.insert(grid.Cell(r, kOrderNumberColumn));
     orders.erase(texts::kSameOrderMarker);
     return orders;
 }
@@ -169,7 +170,7 @@ void ExpandRowsFrom(int firstRow)
     platform::GridStore& grid = *高级表格1;
     int r = firstRow;
     while (r >= 1 && r <= grid.RowCount() - 1) {
-        const platform::Text numbers = FetchLogisticsNumbersPatiently(grid.Cell(r, 0));
+        const platform::Text numbers = FetchLogisticsNumbersPatiently(grid.Cell(r, kOrderNumberColumn));
         if (numbers == texts::kOrderClosed) {
             grid.DeleteRow(r);
             continue;
@@ -205,8 +206,8 @@ void ListAndExpandShippedOrders()
         for (const auto& order : orders) {
             if (held.count(order.number) > 0) continue;
             int row = grid.AppendRow();
-            grid.SetCell(row, 0, order.number);
-            grid.SetCell(row, 1, order.buyer);
+            grid.SetCell(row, kOrderNumberColumn, order.number);
+            grid.SetCell(row, kBuyerColumn, order.buyer);
         }
     }
     harvestPending = !complete;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/messages.h"
@@ -26,7 +27,7 @@ void RefreshOrders()
     std::vector<platform::RowId> withoutNumbers;
     const int rowCount = 高级表格1->RowCount();
     for (int i = 1; i <= rowCount - 1; ++i) {
-        if (高级表格1->Cell(i, 4) == texts::kSigned) continue;
+        if (高级表格1->Cell(i, kStatusColumn) == texts::kSigned) continue;
         // Nothing to trace yet: its order is asked again after the loop,
         // which keeps the rows it may add from shifting the loop's rows.
         if (IsRowWithoutNumbers(i)) {

@@ -1,5 +1,6 @@
 #include "tracking/row_expansion.h"
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "platform/messages.h"
@@ -20,18 +21,20 @@ int WriteOrderNumbers(int row, const platform::Text& numbers, ContinuationOrder 
 {
     platform::GridStore& grid = *高级表格1;
     const int orderRow = row;
+    const platform::RowId orderRowId = grid.IdOfRow(orderRow);
     int continuationRows = 0;
     int k = 0;
     for (const auto& number : platform::Split(numbers, ";")) {
         if (++k == 1) {
-            grid.SetCell(row, 2, number);
+            grid.SetCell(row, kLogisticsNumberColumn, number);
         } else {
             row = order == ContinuationOrder::PageOrder ? row + 1 : orderRow + 1;
             ++continuationRows;
             grid.InsertRowBefore(row);
-            grid.SetCell(row, 0, texts::kSameOrderMarker);
-            grid.SetCell(row, 1, texts::kSameBuyerMarker);
-            grid.SetCell(row, 2, number);
+            grid.SetMainRowOfId(grid.IdOfRow(row), orderRowId);
+            grid.SetCell(row, kOrderNumberColumn, texts::kSameOrderMarker);
+            grid.SetCell(row, kBuyerColumn, texts::kSameBuyerMarker);
+            grid.SetCell(row, kLogisticsNumberColumn, number);
         }
         platform::ProcessPendingMessages();
         if (lookups == RowLookups::StartAtOnce) {
@@ -49,7 +52,7 @@ namespace {
 // an empty column 2 while its further parcels stand below it.
 bool HasContinuationRows(const platform::GridStore& grid, int row)
 {
-    return row + 1 < grid.RowCount() && grid.Cell(row + 1, 0) == texts::kSameOrderMarker;
+    return row + 1 < grid.RowCount() && grid.Cell(row + 1, kOrderNumberColumn) == texts::kSameOrderMarker;
 }
 
 }  // namespace
@@ -57,9 +60,9 @@ bool HasContinuationRows(const platform::GridStore& grid, int row)
 bool IsRowWithoutNumbers(int row)
 {
     if (高级表格1 == nullptr) return false;
-    const platform::Text order = 高级表格1->Cell(row, 0);
-    return !order.empty() && order != texts::kSameOrderMarker && 高级表格1->Cell(row, 2).empty() &&
-           !HasContinuationRows(*高级表格1, row);
+    const platform::Text order = 高级表格1->Cell(row, kOrderNumberColumn);
+    return !order.empty() && order != texts::kSameOrderMarker &&
+           高级表格1->Cell(row, kLogisticsNumberColumn).empty() && !HasContinuationRows(*高级表格1, row);
 }
 
 void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds)
@@ -67,8 +70,8 @@ void FillRowsWithoutNumbers(const std::vector<platform::RowId>& rowIds)
     if (高级表格1 == nullptr) return;
     platform::GridStore& grid = *高级表格1;
     for (platform::RowId id : rowIds) {
-        const platform::Text order = grid.CellOfId(id, 0);
-        if (order.empty() || !grid.CellOfId(id, 2).empty()) continue;
+        const platform::Text order = grid.CellOfId(id, kOrderNumberColumn);
+        if (order.empty() || !grid.CellOfId(id, kLogisticsNumberColumn).empty()) continue;
         const platform::Text numbers = FetchLogisticsNumbers(order);
         platform::ProcessPendingMessages();
         // The row is found again after the request: messages handled

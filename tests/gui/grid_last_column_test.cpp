@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/grid_columns.h"
 #include "platform/qt/qt_grid.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
         return others;
     }
 
-    std::unique_ptr<platform::qt::QtGrid> grid = std::make_unique<platform::qt::QtGrid>(7);
+    std::unique_ptr<platform::qt::QtGrid> grid = std::make_unique<platform::qt::QtGrid>(kGridColumnCount);
 };
 
 TEST_F(GridLastColumn, FillsWhatTheOthersLeaveAndNeverShrinksBelowItsOwnWidth)

@@ -2,6 +2,7 @@
 // writes repainted on the user-interface thread, the current cell kept in
 // agreement both ways, and changed rows in bold until the user chooses them.
 #include "platform/qt/qt_grid.h"
+#include "common/grid_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
     }
 
     // The grid is its own store.
-    std::unique_ptr<platform::qt::QtGrid> view = std::make_unique<platform::qt::QtGrid>(7);
+    std::unique_ptr<platform::qt::QtGrid> view = std::make_unique<platform::qt::QtGrid>(kGridColumnCount);
     GridStore& store = *view;
     QAbstractItemModel* model = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "common/grid_columns.h"
 #include "common/status_words.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/text.h"
@@ -108,7 +109,7 @@ protected:
         }
     }
 
-    std::unique_ptr<platform::qt::QtGrid> grid_ = std::make_unique<platform::qt::QtGrid>(7);
+    std::unique_ptr<platform::qt::QtGrid> grid_ = std::make_unique<platform::qt::QtGrid>(kGridColumnCount);
     // The palette of the test program, while a test stands in another.
     std::optional<QPalette> desktopPalette_;
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
 #include "platform/cookie_jar.h"
@@ -32,7 +33,7 @@ namespace {
 
 // The window's stand-ins live as long as the process: a lookup still
 // running when the soak ends must never meet a destroyed control.
-test_support::FakeGrid* const grid = new test_support::FakeGrid(7);
+test_support::FakeGrid* const grid = new test_support::FakeGrid(kGridColumnCount);
 test_support::RecordingStatusBar* const statusBar = new test_support::RecordingStatusBar;
 test_support::RecordingTimer* const timer = new test_support::RecordingTimer;
 test_support::RecordingTrayIcon* const tray = new test_support::RecordingTrayIcon;

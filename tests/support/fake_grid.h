@@ -1,12 +1,14 @@
 #pragma once
 // The grid control without a window: a grid store whose visibility is a flag.
+#include "common/grid_columns.h"
 #include "platform/grid.h"
 
 namespace test_support {
 
 class FakeGrid : public platform::Grid {
 public:
-    using platform::Grid::Grid;
+    FakeGrid() : platform::Grid(kGridColumnCount) {}
+    explicit FakeGrid(int columnCount) : platform::Grid(columnCount) {}
     void SetVisible(bool visible) override { visible_ = visible; }
     bool IsVisible() const override { return visible_; }
 

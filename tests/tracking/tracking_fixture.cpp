@@ -1,4 +1,5 @@
 #include "tracking_fixture.h"
+#include "common/grid_columns.h"
 
 #include <unistd.h>
 
@@ -54,7 +55,7 @@ void TrackingFixture::SetUp()
     platform::SetCookieStoreFile("");
     SeedStatusDictionary();
 
-    grid_ = &grids.emplace_back(7);
+    grid_ = &grids.emplace_back(kGridColumnCount);
     高级表格1 = grid_;
     状态条1 = &statusBar_;
     时钟1 = &timer_;

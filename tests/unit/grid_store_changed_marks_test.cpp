@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/grid_columns.h"
 #include "platform/grid_store.h"
 
 namespace {
@@ -55,7 +56,7 @@ public:
 
 TEST(GridStoreChangedMarks, StayThroughMovesOfTheCurrentCellAndGoWhenTheirRowIsSelected)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 4);
     for (int row : {1, 2, 4}) store.MarkChangedOfId(store.IdOfRow(row));
     EXPECT_EQ(MarkedRows(store), "1 2 4");
@@ -85,7 +86,7 @@ TEST(GridStoreChangedMarks, StayThroughMovesOfTheCurrentCellAndGoWhenTheirRowIsS
 
 TEST(GridStoreChangedMarks, FollowTheirRowAndGoWithIt)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     const RowId b = store.IdOfRow(2);
     const RowId c = store.IdOfRow(3);
@@ -109,10 +110,10 @@ TEST(GridStoreChangedMarks, FollowTheirRowAndGoWithIt)
 
 TEST(GridStoreChangedMarks, EachChangeOfAMarkRepaintsItsRowAndTellsTheWatcher)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     RowsRepainted listener;
-    store.SetListener(&listener);
+    store.AddListener(&listener);
     std::vector<int> counts;  // the count the watcher reads at each call
     store.SetChangedMarksWatcher([&] { counts.push_back(store.MarkedChangedRowCount()); });
 
@@ -129,14 +130,14 @@ TEST(GridStoreChangedMarks, EachChangeOfAMarkRepaintsItsRowAndTellsTheWatcher)
     store.SetChangedMarksWatcher({});
     store.MarkChangedOfId(store.IdOfRow(1));
     EXPECT_EQ(counts.size(), 4u);
-    store.SetListener(nullptr);
+    store.RemoveListener(&listener);
 }
 
 // A worker marks rows while the user-interface thread selects rows and
 // inserts rows at the top: the count always agrees with the marked rows.
 TEST(GridStoreChangedMarks, CountAgreesWithTheRowsWhileAWorkerMarksAndTheUserSelects)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 200);
     std::vector<RowId> ids;
     for (int row = 1; row < store.RowCount(); ++row) ids.push_back(store.IdOfRow(row));

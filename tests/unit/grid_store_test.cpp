@@ -1,6 +1,7 @@
 // The order grid's store: edges of rows, cells and colours, the current cell
 // following its row, row identity, and writes from several threads.
 #include "platform/grid_store.h"
+#include "common/grid_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ private:
 
 TEST(GridStore, StartsWithTheTitleRowOnly)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     EXPECT_EQ(store.RowCount(), 1);
     EXPECT_EQ(store.ColumnCount(), 7);
     EXPECT_EQ(store.CurrentRow(), -1);
@@ -81,7 +82,7 @@ class GridStoreInsertRowBefore : public testing::TestWithParam<InsertCase> {};
 
 TEST_P(GridStoreInsertRowBefore, InsertsAtADataRowAndAppendsOtherwise)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     EXPECT_EQ(store.InsertRowBefore(GetParam().before), GetParam().expectedRow);
     EXPECT_EQ(Column0(store), GetParam().expectedColumn0);
@@ -96,12 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Edges, GridStoreInsertRowBefore,
 TEST(GridStore, DeletesOnlyDataRows)
 {
     for (int ignored : {-1, 0, 4, 99}) {
-        GridStore store;
+        GridStore store(kGridColumnCount);
         Fill(store, 3);
         store.DeleteRow(ignored);
         EXPECT_EQ(Column0(store), "abc") << ignored;
     }
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     store.DeleteRow(2);
     EXPECT_EQ(Column0(store), "ac");
@@ -112,10 +113,10 @@ TEST(GridStore, DeletesOnlyDataRows)
 
 TEST(GridStore, OutsideTheGridReadsEmptyAndIgnoresWrites)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 2);
     Recorder recorder;
-    store.SetListener(&recorder);
+    store.AddListener(&recorder);
     const int outside[][2] = {{-1, 0}, {0, -1}, {3, 0}, {1, 7}, {99, 99}};
     for (const auto& cell : outside) {
         store.SetCell(cell[0], cell[1], "x");
@@ -126,7 +127,7 @@ TEST(GridStore, OutsideTheGridReadsEmptyAndIgnoresWrites)
     store.SetColumnWidth(7, 50);
     EXPECT_EQ(store.RowCount(), 3);
     EXPECT_TRUE(recorder.notices.empty());
-    store.SetListener(nullptr);
+    store.RemoveListener(&recorder);
 }
 
 struct ColourCase {
@@ -139,7 +140,7 @@ class GridStoreSetBackground : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(GridStoreSetBackground, ClipsColumnsToTheGrid)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 1);
     store.SetBackground(1, GetParam().first, GetParam().last, 0x00FF8080);
     std::string coloured;
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, GridStoreSetBackground,
 
 TEST(GridStore, TextWritesKeepColoursAndColoursKeepTexts)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 1);
     store.SetBackground(1, 0, 6, 0x00C0C0C0);
     store.SetCell(1, 0, "new");
@@ -166,7 +167,7 @@ TEST(GridStore, TextWritesKeepColoursAndColoursKeepTexts)
 
 TEST(GridStore, CurrentCellAndSelectionFollowTheirRow)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     store.SetCurrentCell(2, 1);
     store.SelectCells(2, 0, 4);
@@ -188,7 +189,7 @@ TEST(GridStore, CurrentCellAndSelectionFollowTheirRow)
 
 TEST(GridStore, CurrentCellAndSelectionAcceptOnlyDataCells)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 2);
     store.SetCurrentCell(2, 3);
     for (const auto& cell : {std::pair{0, 0}, {3, 0}, {1, 7}, {1, -1}, {-2, 0}}) {
@@ -210,7 +211,7 @@ TEST(GridStore, CurrentCellAndSelectionAcceptOnlyDataCells)
 
 TEST(GridStore, ColumnWidthsDefaultAndNeverGoNegative)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     EXPECT_GT(store.ColumnWidth(0), 0);
     store.SetColumnWidth(2, 0);
     store.SetColumnWidth(3, -5);
@@ -221,10 +222,10 @@ TEST(GridStore, ColumnWidthsDefaultAndNeverGoNegative)
 
 TEST(GridStore, TellsTheListenerWhatChangedWithFinalIndexes)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 2);
     Recorder recorder;
-    store.SetListener(&recorder);
+    store.AddListener(&recorder);
     store.InsertRowBefore(1);
     store.InsertRowBefore(0);
     store.SetBackground(2, -1, 99, 1);
@@ -232,7 +233,7 @@ TEST(GridStore, TellsTheListenerWhatChangedWithFinalIndexes)
     store.SelectCells(2, 0, 4);
     store.DeleteRow(2);
     store.SetColumnWidth(2, 0);
-    store.SetListener(nullptr);
+    store.RemoveListener(&recorder);
     store.AppendRow();
     EXPECT_EQ(recorder.notices,
               (std::vector<std::string>{"ins 1 1", "ins 4 1", "cells 2 0 6", "cur 2 1", "sel 2 0 4",
@@ -262,19 +263,19 @@ private:
 
 TEST(GridStore, ListenerMayUseTheStoreFromItsNotices)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 1);
     ReadingListener listener(store);
-    store.SetListener(&listener);
+    store.AddListener(&listener);
     store.SetCell(1, 0, "text");
-    store.SetListener(nullptr);
+    store.RemoveListener(&listener);
     EXPECT_EQ(store.Cell(1, 1), "echo");
     EXPECT_EQ(listener.seen, "echo");
 }
 
 TEST(GridStore, RowIdentitySurvivesInsertsAndDeletesAbove)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     const RowId b = store.IdOfRow(2);
     const RowId c = store.IdOfRow(3);
@@ -290,11 +291,11 @@ TEST(GridStore, RowIdentitySurvivesInsertsAndDeletesAbove)
 
     // A gone row reads empty and drops writes, wherever they would land.
     Recorder recorder;
-    store.SetListener(&recorder);
+    store.AddListener(&recorder);
     store.SetCellOfId(b, 3, "late");
     store.SetBackgroundOfId(b, 0, 6, 0xFF);
     store.SetCellOfId(kNoRow, 3, "late");
-    store.SetListener(nullptr);
+    store.RemoveListener(&recorder);
     EXPECT_TRUE(recorder.notices.empty());
     EXPECT_EQ(store.CellOfId(b, 3), "");
     for (int row = 0; row < store.RowCount(); ++row) {
@@ -313,7 +314,7 @@ TEST(GridStore, RowIdentitySurvivesInsertsAndDeletesAbove)
 // Random inserts, appends and deletes against a plain list of identities.
 TEST(GridStore, RowOfIdAgreesWithTheRowsAfterAnyMix)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     std::vector<RowId> expected{store.IdOfRow(0)};
     std::vector<RowId> gone;
     std::mt19937 random(12345);
@@ -380,7 +381,7 @@ TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop)
     constexpr int kWorkers = 4;
     constexpr int kRowsPerWorker = 25;
     constexpr int kRounds = 200;
-    GridStore store;
+    GridStore store(kGridColumnCount);
     std::vector<std::vector<RowId>> owned(kWorkers);
     for (int w = 0; w < kWorkers; ++w) {
         for (int i = 0; i < kRowsPerWorker; ++i) {
@@ -390,7 +391,7 @@ TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop)
         }
     }
     CountingListener listener;
-    store.SetListener(&listener);
+    store.AddListener(&listener);
     std::atomic<int> running{kWorkers};
     std::atomic<bool> lostTheirRow{false};
     std::vector<std::thread> workers;
@@ -420,7 +421,7 @@ TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop)
     }
     for (auto& worker : workers) worker.join();
 
-    store.SetListener(nullptr);
+    store.RemoveListener(&listener);
 
     EXPECT_FALSE(lostTheirRow);
     EXPECT_EQ(listener.inserts, inserted);
@@ -445,7 +446,7 @@ TEST(GridStore, WorkersWriteTheirOwnRowsWhileRowsAreInsertedAtTheTop)
 
 TEST(GridStoreCurrentCellOfId, PutsTheCursorOnTheRowWhereverItMovedAndIgnoresAGoneRow)
 {
-    GridStore store;
+    GridStore store(kGridColumnCount);
     Fill(store, 3);
     const RowId b = store.IdOfRow(2);
     store.InsertRowBefore(1);
@@ -466,7 +467,7 @@ TEST(GridStoreCurrentCellOfId, LandsOnItsRowWhileAnotherThreadInsertsRowsAtTheTo
     // Finding the row and moving the cursor are one step: an insert at the
     // top in between would leave the cursor on the row above.
     for (int round = 0; round < 300; ++round) {
-        GridStore store;
+        GridStore store(kGridColumnCount);
         Fill(store, 20);
         const RowId target = store.IdOfRow(10);
         std::atomic<bool> go{false};
@@ -479,6 +480,63 @@ TEST(GridStoreCurrentCellOfId, LandsOnItsRowWhileAnotherThreadInsertsRowsAtTheTo
         inserter.join();
         ASSERT_EQ(store.IdOfRow(store.CurrentRow()), target) << "round " << round;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A continuation row names its order's main row by identity, wherever rows
+// move; a row read whole carries it, and a main row deleted leaves its
+// continuation rows with none.
+TEST(GridStore, ContinuationRowsKnowTheirMainRowAndRowsAreReadWhole)
+{
+    GridStore store(kGridColumnCount);
+    Fill(store, 3);  // a b c
+    const RowId mainRow = store.IdOfRow(2);
+    store.InsertRowBefore(3);
+    store.SetMainRowOfId(store.IdOfRow(3), mainRow);
+    store.SetCell(3, 0, "b2");
+    store.SetBackground(3, 0, kLastGridColumn, 0x00FF0000);
+    store.MarkChangedOfId(store.IdOfRow(3));
+    store.InsertRowBefore(1);  // every row moves down
+
+    EXPECT_EQ(store.MainRowOf(4), mainRow);
+    EXPECT_EQ(store.MainRowOf(3), mainRow) << "a main row names itself";
+    const platform::GridRowSnapshot read = store.ReadRow(4);
+    EXPECT_EQ(read.row, 4);
+    EXPECT_EQ(read.id, store.IdOfRow(4));
+    EXPECT_EQ(read.mainRow, mainRow);
+    ASSERT_EQ(read.cells.size(), static_cast<size_t>(kGridColumnCount));
+    EXPECT_EQ(read.cells[0], "b2");
+    EXPECT_EQ(read.background, ColourRef{0x00FF0000});
+    EXPECT_TRUE(read.markedChanged);
+    EXPECT_EQ(store.ReadRow(0).row, -1) << "the title row is no data row";
+    EXPECT_EQ(store.ReadRow(99).row, -1);
+
+    const std::vector<platform::GridRowSnapshot> rows = store.ReadRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3].cells[0], "b2");
+    EXPECT_EQ(rows[0].cells[0], "");
+
+    store.DeleteRow(3);
+    EXPECT_EQ(store.MainRowOf(3), kNoRow) << "its main row is gone";
+}
+
+// Every listener hears every change; a removed one hears no more.
+TEST(GridStore, EveryListenerIsToldUntilItIsRemoved)
+{
+    GridStore store(kGridColumnCount);
+    Recorder first, second;
+    store.AddListener(&first);
+    store.AddListener(&second);
+    store.AppendRow();
+    store.RemoveListener(&first);
+    store.SetCell(1, 2, "x");
+    store.RemoveListener(&second);
+    store.AppendRow();
+    EXPECT_EQ(first.notices, (std::vector<std::string>{"ins 1 1"}));
+    EXPECT_EQ(second.notices, (std::vector<std::string>{"ins 1 1", "cells 1 2 2"}));
 }
 
 }  // namespace

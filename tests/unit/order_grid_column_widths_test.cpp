@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "platform/registry.h"
 #include "shell/order_grid_column_widths.h"
@@ -45,7 +46,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    test_support::FakeGrid grid_{7};
+    test_support::FakeGrid grid_{kGridColumnCount};
 };
 
 TEST_F(OrderGridColumnWidths, OnlyUsableWidthsOfShownColumnsAreKept)
@@ -94,7 +95,7 @@ TEST_F(OrderGridColumnWidths, WithoutAGridNothingIsRestored)
     高级表格1 = nullptr;
     KeepDraggedColumnWidth(0, 260);
     RestoreDraggedColumnWidths();
-    EXPECT_EQ(grid_.ColumnWidth(0), test_support::FakeGrid(7).ColumnWidth(0));
+    EXPECT_EQ(grid_.ColumnWidth(0), test_support::FakeGrid(kGridColumnCount).ColumnWidth(0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "platform/program_dir.h"
 #include "platform/registry.h"
@@ -141,7 +142,7 @@ TEST_F(StartUpTest, EachProgramFileNameGetsItsOwnValues)
 
 TEST_F(StartUpTest, OrderGridGetsHeaderRowAndWidths)
 {
-    test_support::FakeGrid grid(7);
+    test_support::FakeGrid grid(kGridColumnCount);
     高级表格1 = &grid;
     SetUpOrderGridColumns();
     高级表格1 = nullptr;

@@ -31,7 +31,7 @@ QColor QColorOf(ColourRef colour)
 GridModel::GridModel(GridStore& store, QObject* parent)
     : QAbstractTableModel(parent), store_(store), columns_(store.ColumnCount())
 {
-    store_.SetListener(this);
+    store_.AddListener(this);
     rows_ = std::max(store_.RowCount() - 1, 0);
 }
 
@@ -39,7 +39,7 @@ GridModel::~GridModel()
 {
     // Waits for a call in progress on a worker thread; hand-overs already
     // posted die with this object.
-    store_.SetListener(nullptr);
+    store_.RemoveListener(this);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const

@@ -27,6 +27,7 @@
 
 #include "platform/grid_store.h"
 #include "platform/qt/grid_model.h"
+#include "platform/qt/grid_view_model.h"
 #include "platform/qt/run_handler.h"
 
 namespace platform::qt {
@@ -39,14 +40,20 @@ namespace {
 // view.
 class GridViewBinder final : public QObject {
 public:
-    GridViewBinder(QTableView* view, GridModel* model)
-        : QObject(view), view_(view), model_(model), store_(model->Store())
+    GridViewBinder(QTableView* view, GridModel* model, GridViewModel* rows)
+        : QObject(view), view_(view), model_(model), rows_(rows), store_(model->Store())
     {
         connect(model_, &GridModel::StoreColumnWidthChanged, this,
                 [this](int column) { ApplyWidths(column); });
         connect(model_, &GridModel::StoreCurrentCellChanged, this, [this] { ApplyCurrentCell(true); });
         connect(model_, &GridModel::StoreSelectionChanged, this, [this] { ApplySelection(); });
         connect(model_, &GridModel::StoreRowsChanged, this, [this] {
+            ApplyCurrentCell(false);
+            ApplySelection();
+        });
+        // Rows the filter shows or hides: the view's current cell and
+        // selection follow the store's again where they are shown.
+        connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] {
             ApplyCurrentCell(false);
             ApplySelection();
         });
@@ -60,13 +67,7 @@ public:
     }
 
 private:
-    QModelIndex StoreIndex(int row, int column) const
-    {
-        if (row < 1 || row - 1 >= model_->rowCount() || column < 0 || column >= model_->columnCount()) {
-            return QModelIndex();
-        }
-        return model_->index(row - 1, column);
-    }
+    QModelIndex StoreIndex(int row, int column) const { return rows_->ViewIndex(row, column); }
 
     // Width 0 hides the column.
     void ApplyWidths(int column)
@@ -112,9 +113,11 @@ private:
     void TakeCurrentFromView(const QModelIndex& current)
     {
         if (applying_ || model_->ChangingRows() || !current.isValid()) return;
+        const int row = rows_->StoreRow(current);
+        if (row < 1) return;
         QScopedValueRollback<bool> fromView(fromView_, true);
-        store_.SetCurrentCell(current.row() + 1, current.column());
-        store_.SelectCells(current.row() + 1, current.column(), current.column());
+        store_.SetCurrentCell(row, current.column());
+        store_.SelectCells(row, current.column(), current.column());
     }
 
     // The user selected a cell without moving the current cell (a click on
@@ -126,16 +129,18 @@ private:
         const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
         if (selected.size() != 1) return;
         const QModelIndex cell = selected.front();
+        const int row = rows_->StoreRow(cell);
         const GridStore::Selection held = store_.SelectedCells();
-        if (held.row == cell.row() + 1 && held.firstColumn == cell.column() &&
-            held.lastColumn == cell.column())
+        if (row < 1 ||
+            (held.row == row && held.firstColumn == cell.column() && held.lastColumn == cell.column()))
             return;
         QScopedValueRollback<bool> fromView(fromView_, true);
-        store_.SelectCells(cell.row() + 1, cell.column(), cell.column());
+        store_.SelectCells(row, cell.column(), cell.column());
     }
 
     QTableView* const view_;
     GridModel* const model_;
+    GridViewModel* const rows_;
     GridStore& store_;
     // Set while the view is being brought in line with the store, and while
     // the store is being told about a move made in the view: each side's
@@ -157,7 +162,8 @@ QFont GridFont(const QFont& base)
 QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(columnCount)
 {
     model_ = new GridModel(*this, this);
-    setModel(model_);
+    rows_ = new GridViewModel(model_, this);
+    setModel(rows_);
 
     setFont(GridFont(font()));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -197,7 +203,7 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
     connect(titles, &QHeaderView::sectionHandleDoubleClicked, this,
             [this] { leftDoubleClickOnTitles_ = false; });
 
-    new GridViewBinder(this, model_);
+    new GridViewBinder(this, model_, rows_);
 }
 
 // The model listens to the store, which goes before the view's children:
@@ -205,6 +211,8 @@ QtGrid::QtGrid(int columnCount, QWidget* parent) : QTableView(parent), Grid(colu
 QtGrid::~QtGrid()
 {
     setModel(nullptr);
+    delete rows_;
+    rows_ = nullptr;
     delete model_;
     model_ = nullptr;
 }
@@ -215,7 +223,7 @@ void QtGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex pressed = indexAt(event->position().toPoint());
     QTableView::mousePressEvent(event);
-    if (pressed.isValid()) UnmarkChanged(pressed.row() + 1);
+    if (pressed.isValid()) UnmarkChanged(rows_->StoreRow(pressed));
 }
 
 void QtGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -244,11 +252,9 @@ void QtGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 std::optional<ScreenRect> QtGrid::CellOnScreen(int row, int column) const
 {
-    if (row < 1 || row - 1 >= model_->rowCount() || column < 0 || column >= model_->columnCount() ||
-        isColumnHidden(column) || !viewport()->isVisible()) {
-        return std::nullopt;
-    }
-    const QRect seen = visualRect(model_->index(row - 1, column)).intersected(viewport()->rect());
+    const QModelIndex index = rows_ != nullptr ? rows_->ViewIndex(row, column) : QModelIndex();
+    if (!index.isValid() || isColumnHidden(column) || !viewport()->isVisible()) return std::nullopt;
+    const QRect seen = visualRect(index).intersected(viewport()->rect());
     if (seen.isEmpty()) return std::nullopt;
     const QPoint topLeft = viewport()->mapToGlobal(seen.topLeft());
     return ScreenRect{topLeft.x(), topLeft.y(), seen.width(), seen.height()};
@@ -298,10 +304,10 @@ bool QtGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == horizontalHeader()->viewport()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton &&
-            model_->rowCount() > 0) {
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton && rows_->rowCount() > 0) {
+            // The first row shown becomes current.
             const int column = horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
-            if (column >= 0) SetCurrentCell(1, column);
+            if (column >= 0) SetCurrentCell(rows_->StoreRowOfViewRow(0), column);
         } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
             RunHandler(OnRightButtonUp);
         } else if (type == QEvent::MouseButtonDblClick) {

@@ -49,10 +49,11 @@
 namespace platform::qt {
 
 class GridModel;
+class GridViewModel;
 
 class QtGrid : public QTableView, public platform::Grid {
 public:
-    explicit QtGrid(int columnCount = 7, QWidget* parent = nullptr);
+    explicit QtGrid(int columnCount, QWidget* parent = nullptr);
     ~QtGrid() override;
     QtGrid(const QtGrid&) = delete;
     QtGrid& operator=(const QtGrid&) = delete;
@@ -60,6 +61,8 @@ public:
     void SetVisible(bool visible) override { setVisible(visible); }
     bool IsVisible() const override { return !isHidden(); }
     std::optional<ScreenRect> CellOnScreen(int row, int column) const override;
+    // The rows the view shows, for the window's filter.
+    GridViewModel* ViewRows() const { return rows_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -78,6 +81,9 @@ private:
     bool TextIsCut(const QModelIndex& index) const;
 
     GridModel* model_ = nullptr;
+    // What the view shows of the store (every store row meets a view row
+    // there).
+    GridViewModel* rows_ = nullptr;
     // The left button is held on the title row: width changes are the user's.
     bool widthsByMouse_ = false;
     // A left double-click reaches the title row; the header tells whether it

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QWebEngineProfile>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "platform/messages.h"
 #include "platform/qt/cookie_bridge.h"
@@ -142,7 +143,7 @@ void MainWindow::BuildBrowserPane()
 
 void MainWindow::BuildOrderGrid()
 {
-    高级表格1_ = new platform::qt::QtGrid(7, this);
+    高级表格1_ = new platform::qt::QtGrid(kGridColumnCount, this);
     高级表格1_->setObjectName(QStringLiteral("高级表格1"));
     高级表格1_->setGeometry(kOrderGridPlace);
     高级表格1_->hide();

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "platform/atomic_file.h"
 #include "platform/grid_store.h"
@@ -94,7 +95,7 @@ QJsonArray GridRows()
         QJsonArray cells;
         for (int column = 0; column < grid.ColumnCount(); ++column)
             cells.append(QStringFromGbk(grid.Cell(row, column)));
-        const auto background = grid.Background(row, 0);
+        const auto background = grid.Background(row, kOrderNumberColumn);
         rows.append(QJsonObject{{"cells", cells},
                                 {"background", background ? QJsonValue(static_cast<qint64>(*background))
                                                           : QJsonValue(QJsonValue::Null)}});
