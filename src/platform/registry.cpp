@@ -316,7 +316,11 @@ std::optional<std::string> ValueData(RegistryHive hive, const Text& key, const T
 
 }  // namespace
 
-bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName, std::uint32_t data)
+namespace {
+
+// Writes a value's data (as the file holds it), creating the key when
+// missing.
+bool WriteValueData(RegistryHive hive, const Text& key, const Text& valueName, const std::string& data)
 {
     if (hive != RegistryHive::CurrentUser || KeyForm(key).empty()) return false;
     try {
@@ -328,11 +332,11 @@ bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueNam
         if (ReadFile(path, content) == ReadResult::Failed) return false;
         Hive parsed = ParsedHive(content);
 
-        const std::string valueLine = Escaped(valueName, Part::Name) + "=" + DataOfDword(data);
+        const std::string valueLine = Escaped(valueName, Part::Name) + "=" + data;
         if (const std::optional<size_t> line = ValueLine(parsed, key, valueName)) {
             // The name keeps the spelling it was first written with.
             const std::string& raw = parsed.lines[*line].raw;
-            parsed.lines[*line] = ParsedLine(raw.substr(0, raw.find('=')) + "=" + DataOfDword(data));
+            parsed.lines[*line] = ParsedLine(raw.substr(0, raw.find('=')) + "=" + data);
         } else if (const std::optional<size_t> point = InsertionPoint(parsed, key)) {
             parsed.lines.insert(parsed.lines.begin() + static_cast<std::ptrdiff_t>(*point),
                                 ParsedLine(valueLine));
@@ -346,6 +350,26 @@ bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueNam
         return ReplaceFile(path, ContentOf(parsed));
     } catch (...) {
         return false;
+    }
+}
+
+}  // namespace
+
+bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName, std::uint32_t data)
+{
+    try {
+        return WriteValueData(hive, key, valueName, DataOfDword(data));
+    } catch (...) {
+        return false;  // no memory for the value's line: nothing written
+    }
+}
+
+bool RegistryWriteText(RegistryHive hive, const Text& key, const Text& valueName, const Text& text)
+{
+    try {
+        return WriteValueData(hive, key, valueName, std::string(kTextPrefix) + Escaped(text, Part::Data));
+    } catch (...) {
+        return false;  // no memory for the value's line: nothing written
     }
 }
 

@@ -15,6 +15,9 @@ enum class RegistryHive { CurrentUser, LocalMachine };
 // Writes a REG_DWORD value, creating the key when missing. Only the current
 // user's hive can be written; a failed write is reported by the result.
 bool RegistryWriteDword(RegistryHive hive, const Text& key, const Text& valueName, std::uint32_t data);
+// Writes a REG_SZ value (code page 936 text; it ends at a zero byte, as a
+// C string does), creating the key when missing, as RegistryWriteDword.
+bool RegistryWriteText(RegistryHive hive, const Text& key, const Text& valueName, const Text& text);
 // Reads a REG_DWORD value written before.
 std::optional<std::uint32_t> RegistryReadDword(RegistryHive hive, const Text& key, const Text& valueName);
 // Reads a text value, at most maxBytes - 1 bytes of it (as a buffer of

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,7 @@ using platform::RegistryHive;
 using platform::RegistryReadDword;
 using platform::RegistryReadText;
 using platform::RegistryWriteDword;
+using platform::RegistryWriteText;
 using platform::Text;
 
 const Text kGpuKey = "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_GPU_RENDERING";
@@ -63,6 +65,29 @@ TEST_F(RegistryTest, WrittenDwordsReadBack)
     }
     // A dword is no text value.
     EXPECT_EQ(RegistryReadText(RegistryHive::CurrentUser, kGpuKey, "dorvan", 100), "");
+}
+
+TEST_F(RegistryTest, WrittenTextsReadBackAsWrittenAndReplaceADword)
+{
+    const Text key = "Software\\Dorvan\\Export";
+    // Folder names as a seller's may be: Chinese (code page 936), blanks at
+    // either end, characters the file uses itself, one that looks like a
+    // number value, and an empty one.
+    const std::vector<Text> texts = {platform::GbkFromUtf8("/home/卖家/文档/导出"), " /tmp/a b ", "50%[x]=;#y",
+                                     "dword:00000001", "line\nbreak", ""};
+    for (const Text& text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(RegistryWriteText(RegistryHive::CurrentUser, key, "Folder", text));
+        EXPECT_EQ(RegistryReadText(RegistryHive::CurrentUser, key, "Folder", 1024), text);
+        EXPECT_FALSE(RegistryReadDword(RegistryHive::CurrentUser, key, "Folder"));
+    }
+    ASSERT_TRUE(RegistryWriteDword(RegistryHive::CurrentUser, key, "Folder", 7));
+    ASSERT_TRUE(RegistryWriteText(RegistryHive::CurrentUser, key, "Folder", "/srv"));
+    EXPECT_EQ(RegistryReadText(RegistryHive::CurrentUser, key, "Folder", 1024), "/srv");
+    // A text ends at its first zero byte; the machine's hive is never written.
+    ASSERT_TRUE(RegistryWriteText(RegistryHive::CurrentUser, key, "Folder", Text("/a\0/b", 5)));
+    EXPECT_EQ(RegistryReadText(RegistryHive::CurrentUser, key, "Folder", 1024), "/a");
+    EXPECT_FALSE(RegistryWriteText(RegistryHive::LocalMachine, key, "Folder", "/srv"));
 }
 
 TEST_F(RegistryTest, KeysAndValueNamesIgnoreAsciiCase)
