@@ -125,6 +125,9 @@ void FindOrder()
     const int rowCount = 高级表格1->RowCount();
     for (int row = 1; row < rowCount; ++row) {
         if (高级表格1->Cell(row, kOrderNumberColumn) == number) {
+            // The search covers every row: a row the view's filter hides
+            // brings every row back first.
+            if (!高级表格1->ShowsRow(row)) 高级表格1->ShowEveryRow();
             // Selected as the context menu selects a row, so that the row is
             // seen (and told to assistive technology) while the focus stays
             // in the search box.

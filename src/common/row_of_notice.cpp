@@ -7,5 +7,9 @@
 void ShowRowOfNotice(platform::RowId rowId)
 {
     ShowMainWindow();
-    if (高级表格1 != nullptr && rowId != platform::kNoRow) 高级表格1->SetCurrentCellOfId(rowId, kBuyerColumn);
+    if (高级表格1 == nullptr || rowId == platform::kNoRow) return;
+    // A row the view's filter hides brings every row back first.
+    const int row = 高级表格1->RowOfId(rowId);
+    if (row >= 1 && !高级表格1->ShowsRow(row)) 高级表格1->ShowEveryRow();
+    高级表格1->SetCurrentCellOfId(rowId, kBuyerColumn);
 }

@@ -7,6 +7,7 @@
 #include "platform/grid_store.h"
 
 // Shows the main window again, as a click on the tray icon does, and makes
-// the buyer cell of the row `rowId` the grid's current cell. When that row
-// was deleted since, the window is only shown.
+// the buyer cell of the row `rowId` the grid's current cell, showing every
+// row again first when the view's filter hides it. When that row was
+// deleted since, the window is only shown.
 void ShowRowOfNotice(platform::RowId rowId);

@@ -33,6 +33,14 @@ public:
     // shown) and for a grid without a window.
     virtual std::optional<ScreenRect> CellOnScreen(int /*row*/, int /*column*/) const { return std::nullopt; }
 
+    // A view of the grid may show only some of its rows (the main window's
+    // status filter). Whether it shows data row `row`: every data row when
+    // nothing is filtered, and always for a grid without a window.
+    virtual bool ShowsRow(int row) const { return row >= 1 && row < RowCount(); }
+    // Brings every row into view again (the filter back to its entry that
+    // shows all), for a routine that must show a row the filter hides.
+    virtual void ShowEveryRow() {}
+
     // A double-click of the left button anywhere on the grid, after its
     // first click has moved the current cell as a click does.
     std::function<void()> OnDoubleClick;

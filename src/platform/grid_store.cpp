@@ -434,9 +434,17 @@ std::optional<ColourRef> GridStore::KeptColourOfId(RowId id) const
 
 void GridStore::SetMainRowOfId(RowId continuation, RowId mainRow)
 {
-    std::lock_guard<std::mutex> hold(state_->mutex);
-    const int row = state_->Locate(continuation);
-    if (state_->IsDataRow(row) && mainRow != continuation) state_->rows[row].mainRow = mainRow;
+    int row;
+    {
+        std::lock_guard<std::mutex> hold(state_->mutex);
+        row = state_->Locate(continuation);
+        if (!state_->IsDataRow(row) || mainRow == continuation || state_->rows[row].mainRow == mainRow)
+            return;
+        state_->rows[row].mainRow = mainRow;
+    }
+    // The group is part of the row as a view shows it (a filtered view
+    // shows a further parcel under its order's main row).
+    state_->Notify([&](GridListener& l) { l.CellsChanged(row, 0, 0); });
 }
 
 RowId GridStore::MainRowOf(int row) const

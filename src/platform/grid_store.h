@@ -139,7 +139,8 @@ public:
     // The order group: each further parcel's row of an order (a
     // continuation row) names its order's main row, set by the writer of
     // the rows; the mark goes with the row. The store keeps the texts as
-    // written: the group is known by identity, not by a text.
+    // written: the group is known by identity, not by a text. A new main
+    // row is told to the listeners as a change of the row's first cell.
     void SetMainRowOfId(RowId continuation, RowId mainRow);
     // The identity of `row`'s order's main row: its own for a main row;
     // kNoRow outside the grid or when its main row was deleted.

@@ -4,18 +4,16 @@
 
 namespace texts {
 
-// The status filter's entries of their own (the others are status words).
-DORVAN_TEXT(kFilterAll, "全部");
-DORVAN_TEXT(kFilterOverdue, "超2天未更新");
-DORVAN_TEXT(kFilterUpdated, "有更新");
-DORVAN_TEXT(kFilterNotLookedUp, "未查询");
-
 // Title bar and status bar.
 DORVAN_TEXT(kProductLabelFace, "宋体");
 DORVAN_TEXT(kOrderNumberLabel, "订单号");
 DORVAN_TEXT(kFindOrderCaption, "查找订单");
 DORVAN_TEXT(kCloseCaption, "×");
 DORVAN_TEXT(kCurrentStatus, "当前状态");
+
+// The status filter's strip above the grid.
+DORVAN_TEXT(kStatusFilterName, "物流状态筛选");
+DORVAN_TEXT(kExportCaption, "导出表格…");
 
 // The grid's context menu.
 DORVAN_TEXT(kSystemMenu, "系统");

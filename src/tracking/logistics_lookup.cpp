@@ -51,10 +51,15 @@ bool RaisesUpdateNotice(const platform::Text& word)
 // Runs on the user-interface thread, which owns sellerNick and the tray
 // icon: the cursor goes to the row's buyer cell wherever the row now is (a
 // row deleted meanwhile gives no notice), then the balloon, which names the
-// row for a click on it, and the sound.
+// row for a click on it, and the sound. A row that the view's filter hides
+// leaves the cursor and the view as the seller has them: the balloon leads
+// to it.
 void CarryOutUpdateNotice(platform::RowId rowId)
 {
-    if (高级表格1 == nullptr || !高级表格1->SetCurrentCellOfId(rowId, kBuyerColumn)) return;
+    if (高级表格1 == nullptr) return;
+    const int row = 高级表格1->RowOfId(rowId);
+    if (row < 1) return;
+    if (高级表格1->ShowsRow(row) && !高级表格1->SetCurrentCellOfId(rowId, kBuyerColumn)) return;
     if (托盘图标1 != nullptr)
         托盘图标1->ShowBalloon(sellerNick, texts::kUpdateNotice, platform::BalloonIcon::Information,
                                kNoticeBalloonMs, {platform::BalloonTopic::RowUpdate, rowId});

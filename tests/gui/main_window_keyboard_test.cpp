@@ -1,13 +1,16 @@
 // The main window by the keyboard alone, once the seller has signed in:
-// Tab and Shift+Tab go round the order search box, its button, the grid
-// and the status bar's last part in the order the eye reads them, the
-// arrow keys move between the grid's cells, and a window shown again has
-// the focus in the grid, where the Menu key opens the row menu at once.
+// Tab and Shift+Tab go round the order search box, its button, the status
+// filter's tabs and export button, the grid and the status bar's last part
+// in the order the eye reads them, the arrow keys move between the grid's
+// cells, Ctrl+Tab and Ctrl+Shift+Tab between the filter's entries, and a
+// window shown again has the focus in the grid, where the Menu key opens
+// the row menu at once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 
@@ -15,8 +18,10 @@
 #include <memory>
 #include <string>
 
+#include "common/grid_columns.h"
 #include "common/program_values.h"
 #include "common/show_main_window.h"
+#include "common/texts.h"
 #include "main_window_sandbox.h"
 #include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/qt_controls.h"
@@ -24,6 +29,7 @@
 #include "platform/qt/qt_status_bar.h"
 #include "platform/qt/super_btn.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/status_filter_strip.h"
 
 namespace {
 
@@ -87,13 +93,15 @@ protected:
     QWidget* SearchBox() const { return window_->编辑框1(); }
     QWidget* FindButton() const { return window_->超级按钮3(); }
     QWidget* StatusButton() const { return window_->状态条1()->LastPartButton(); }
+    QWidget* FilterTabs() const { return window_->StatusFilter()->Tabs(); }
+    QWidget* ExportButton() const { return window_->StatusFilter()->ExportButton(); }
 
     gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QWidget> cover_;
 };
 
-TEST_F(MainWindowKeyboard, TabAndShiftTabGoRoundTheSearchBoxItsButtonTheGridAndTheStatusBarsButton)
+TEST_F(MainWindowKeyboard, TabAndShiftTabGoRoundTheSearchTheFilterTheGridAndTheStatusBarsButton)
 {
     SignIn();
     Activate();
@@ -103,7 +111,8 @@ TEST_F(MainWindowKeyboard, TabAndShiftTabGoRoundTheSearchBoxItsButtonTheGridAndT
         bool back;  // Shift+Tab, else Tab
         QWidget* focus;
     } steps[] = {
-        {false, StatusButton()}, {false, SearchBox()}, {false, FindButton()},  {false, Grid()},
+        {false, StatusButton()}, {false, SearchBox()}, {false, FindButton()},  {false, FilterTabs()},
+        {false, ExportButton()}, {false, Grid()},      {true, ExportButton()}, {true, FilterTabs()},
         {true, FindButton()},    {true, SearchBox()},  {true, StatusButton()}, {true, Grid()},
     };
     int number = 0;
@@ -116,6 +125,58 @@ TEST_F(MainWindowKeyboard, TabAndShiftTabGoRoundTheSearchBoxItsButtonTheGridAndT
             Tab();
         EXPECT_EQ(Focus(), step.focus) << NameOf(Focus());
     }
+}
+
+TEST_F(MainWindowKeyboard, CtrlTabAndCtrlShiftTabChooseTheNextAndThePreviousEntryWhileTheGridIsInSight)
+{
+    SignIn();
+    Activate();
+    StatusFilterStrip* filter = window_->StatusFilter();
+    ASSERT_EQ(filter->Chosen(), 0);
+
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(filter->Chosen(), 1);
+    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(filter->Chosen(), 0);
+    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(filter->Chosen(), 10);
+    EXPECT_EQ(Focus(), Grid()) << NameOf(Focus());
+    // The search box keeps its keys but not these.
+    SearchBox()->setFocus();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(filter->Chosen(), 0);
+
+    // The sign-in pane brought over the grid, as signing in again brings
+    // it: the same key chooses nothing.
+    window_->超文本浏览框1()->SetVisible(true);
+    window_->超文本浏览框1()->BringToTop();
+    window_->超文本浏览框1()->setFocus();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(filter->Chosen(), 0);
+}
+
+// The order search covers every row: an order the filter hides brings
+// every row back, and is found.
+TEST_F(MainWindowKeyboard, TheOrderSearchFindsAnOrderTheFilterHidesByShowingEveryRowFirst)
+{
+    SignIn();
+    Activate();
+    const int row = 高级表格1->AppendRow();
+    高级表格1->SetCell(row, kOrderNumberColumn, "2001");
+    高级表格1->SetCell(row, kStatusColumn, texts::kSigned);
+    constexpr int kDeliveringEntry = 5;
+    window_->StatusFilter()->Choose(kDeliveringEntry);
+    QApplication::processEvents();
+    ASSERT_FALSE(高级表格1->ShowsRow(row));
+
+    SearchBox()->setFocus();
+    QTest::keyClicks(SearchBox(), "2001");
+    Press(Qt::Key_Return);
+
+    EXPECT_EQ(window_->StatusFilter()->Chosen(), 0);
+    EXPECT_TRUE(高级表格1->ShowsRow(row));
+    EXPECT_EQ(高级表格1->CurrentRow(), row);
+    EXPECT_EQ(Focus(), SearchBox());
 }
 
 TEST_F(MainWindowKeyboard, ArrowKeysMoveBetweenCellsAndTabLeavesTheGridWhereverTheCurrentCellIs)

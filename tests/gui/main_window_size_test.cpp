@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "platform/qt/super_btn.h"
 #include "platform/registry.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/status_filter_strip.h"
 
 namespace {
 
@@ -186,7 +188,19 @@ protected:
         const int grown = width - MainWindow::kWidth;
         EXPECT_EQ(window_->外形框1()->geometry(), QRect(0, 0, width, 64));
         EXPECT_EQ(window_->超文本浏览框1()->geometry(), QRect(0, -20, width, height + 328));
-        EXPECT_EQ(window_->高级表格1()->geometry(), QRect(10, 78, width - 18, height - 112));
+        // The status filter's strip takes the top of the grid's place; every
+        // tab stays whole, scrolled at need.
+        QWidget* strip = window_->StatusFilter();
+        const int stripHeight = strip->height();
+        EXPECT_EQ(strip->geometry(), QRect(10, 78, width - 18, stripHeight));
+        EXPECT_GT(stripHeight, 0);
+        EXPECT_EQ(window_->高级表格1()->geometry(),
+                  QRect(10, 78 + stripHeight, width - 18, height - 112 - stripHeight));
+        for (int tab = 0; tab < window_->StatusFilter()->Tabs()->count(); ++tab) {
+            QTabBar* tabs = window_->StatusFilter()->Tabs();
+            EXPECT_GE(tabs->tabRect(tab).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)))
+                << tab;
+        }
         EXPECT_EQ(window_->状态条1()->geometry(), QRect(0, height - 20, width, 20));
         EXPECT_EQ(window_->状态条1()->PartLabel(platform::kMessagePart)->width(), width - 400);
         EXPECT_EQ(window_->状态条1()->PartWidget(platform::kMarketReachPart)->geometry().right(), width - 5);
@@ -239,7 +253,7 @@ TEST_F(MainWindowOnItsOwnDesktop, ResizingByAnEdgeOrACornerChangesTheGridsSize)
     EXPECT_LT(window_->height(), before.height() - 50);
     EXPECT_LT(window_->width(), before.width() - 30);
     EXPECT_EQ(window_->geometry().right(), before.right());
-    EXPECT_EQ(window_->高级表格1()->height(), window_->height() - 112);
+    EXPECT_EQ(window_->高级表格1()->height(), window_->height() - 112 - window_->StatusFilter()->height());
     ExpectControlsFollowTheSize();
 
     // Never smaller than 900 x 480.

@@ -97,6 +97,10 @@ TEST_F(MainWindowTest, WindowIsBorderlessAtItsDefaultSizeAndCentred)
 
 TEST_F(MainWindowTest, ControlsSitInTheirPlacesWithTheirFirstTexts)
 {
+    ASSERT_NE(Control("StatusFilterStrip"), nullptr);
+    const int strip = Control("StatusFilterStrip")->height();
+    EXPECT_GE(strip, 20);
+    EXPECT_LE(strip, 40);
     const struct {
         const char* name;
         const char* parent;
@@ -116,7 +120,9 @@ TEST_F(MainWindowTest, ControlsSitInTheirPlacesWithTheirFirstTexts)
         {"画板1", "外形框1", {672, 0, 32, 32}, false, nullptr},
         {"状态条1", "MainWindow", {0, 732, 1200, 20}, true, nullptr},
         {"超文本浏览框1", "MainWindow", {0, -20, 1200, 1080}, true, nullptr},
-        {"高级表格1", "MainWindow", {10, 78, 1182, 640}, false, nullptr},
+        // The status filter's strip across the top of the grid's place.
+        {"StatusFilterStrip", "MainWindow", {10, 78, 1182, strip}, false, nullptr},
+        {"高级表格1", "MainWindow", {10, 78 + strip, 1182, 640 - strip}, false, nullptr},
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/program_values.h"
+#include "common/row_of_notice.h"
 #include "common/texts.h"
 #include "platform/desktop.h"
 #include "tracking/logistics_lookup.h"
@@ -168,6 +169,31 @@ TEST_F(LookupQueueTest, TheUpdateNoticeIsCarriedOutOnTheUserInterfaceThreadOnIts
     EXPECT_EQ(tray_.Balloons()[0].title, "seller");
     EXPECT_EQ(ui.SoundsPlayed(), (std::vector<std::string>{texts::kUpdateSoundFile}));
     desktop_ = &test_support::InstallFakePlatform();
+}
+
+// A row the view's filter hides: the balloon and the sound as ever, but the
+// cursor stays where the seller has it; the balloon's click brings every
+// row back and shows the row.
+TEST_F(LookupQueueTest, ANoticeForARowTheFilterHidesLeavesTheCursorAndItsClickShowsTheRow)
+{
+    StartWithOrders({ShippedOrder("1901", "buyer", {{"SENT_SCAN", 3600, 2}})});
+    AddRow("1900", texts::kSigned);
+    const int row = AddRow("1901", texts::kInTransit);
+    const platform::RowId id = Grid().IdOfRow(row);
+    GridWithView().HideRowOfId(id);
+    Grid().SetCurrentCell(1, 0);
+
+    TraceRow(id);
+
+    EXPECT_EQ(Grid().Cell(row, kStatusColumn), texts::kDelivering);
+    ASSERT_EQ(tray_.Balloons().size(), 1u);
+    EXPECT_EQ(Grid().CurrentRow(), 1);
+    EXPECT_FALSE(Grid().ShowsRow(row));
+
+    ShowRowOfNotice(id);
+    EXPECT_TRUE(Grid().ShowsRow(row));
+    EXPECT_EQ(Grid().CurrentRow(), row);
+    EXPECT_EQ(Grid().CurrentColumn(), kBuyerColumn);
 }
 
 TEST_F(LookupQueueTest, ANoticeForARowDeletedBeforeItRunsDoesNothing)

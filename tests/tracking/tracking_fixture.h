@@ -55,6 +55,7 @@ protected:
     std::vector<std::string> Column(int column);
 
     platform::Grid& Grid() { return *grid_; }
+    test_support::FakeGrid& GridWithView() { return *grid_; }
     test_support::RecordingStatusBar statusBar_;
     test_support::RecordingTimer timer_;
     test_support::RecordingTrayIcon tray_;

@@ -73,8 +73,12 @@ TEST_F(RegistryTest, WrittenTextsReadBackAsWrittenAndReplaceADword)
     // Folder names as a seller's may be: Chinese (code page 936), blanks at
     // either end, characters the file uses itself, one that looks like a
     // number value, and an empty one.
-    const std::vector<Text> texts = {platform::GbkFromUtf8("/home/卖家/文档/导出"), " /tmp/a b ", "50%[x]=;#y",
-                                     "dword:00000001", "line\nbreak", ""};
+    const std::vector<Text> texts = {platform::GbkFromUtf8("/home/卖家/文档/导出"),
+                                     " /tmp/a b ",
+                                     "50%[x]=;#y",
+                                     "dword:00000001",
+                                     "line\nbreak",
+                                     ""};
     for (const Text& text : texts) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(RegistryWriteText(RegistryHive::CurrentUser, key, "Folder", text));

@@ -16,6 +16,8 @@ constexpr int kFirstDataRow = 1;
 GridViewModel::GridViewModel(GridModel* source, QObject* parent) : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(true);
+    // A change of any column may change whether a row is shown.
+    setFilterKeyColumn(-1);
     setSourceModel(source);
 }
 
@@ -50,6 +52,17 @@ void GridViewModel::SetRowFilter(std::function<bool(int storeRow)> accepts)
 void GridViewModel::RefilterRows()
 {
     invalidateRowsFilter();
+}
+
+void GridViewModel::RefilterRow(int storeRow)
+{
+    const int sourceRow = storeRow - kFirstDataRow;
+    if (sourceModel() == nullptr || sourceRow < 0 || sourceRow >= sourceModel()->rowCount()) return;
+    // A proxy asks its filter again about the rows whose data change: the
+    // source tells of a change of this row, as if its cells had changed.
+    const QModelIndex first = sourceModel()->index(sourceRow, 0);
+    const QModelIndex last = sourceModel()->index(sourceRow, sourceModel()->columnCount() - 1);
+    emit sourceModel()->dataChanged(first, last);
 }
 
 void GridViewModel::SetItalicRows(std::function<bool(int storeRow)> italic)

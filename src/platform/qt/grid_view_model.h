@@ -34,6 +34,8 @@ public:
     // for every row.
     void SetRowFilter(std::function<bool(int storeRow)> accepts);
     void RefilterRows();
+    // Asks the filter again about store row `storeRow` alone.
+    void RefilterRow(int storeRow);
     // Which shown store rows are drawn in italics (null: none).
     void SetItalicRows(std::function<bool(int storeRow)> italic);
 

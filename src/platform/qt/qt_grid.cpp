@@ -53,10 +53,16 @@ public:
         });
         // Rows the filter shows or hides: the view's current cell and
         // selection follow the store's again where they are shown.
-        connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] {
+        // (Rows the store itself inserts or removes are followed once the
+        // model has them all: StoreRowsChanged.)
+        const auto followStore = [this] {
+            if (model_->ChangingRows()) return;
             ApplyCurrentCell(false);
             ApplySelection();
-        });
+        };
+        connect(rows_, &QAbstractItemModel::layoutChanged, this, followStore);
+        connect(rows_, &QAbstractItemModel::rowsInserted, this, followStore);
+        connect(rows_, &QAbstractItemModel::rowsRemoved, this, followStore);
         connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { TakeCurrentFromView(current); });
         connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -248,6 +254,16 @@ void QtGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) RunHandler(OnDoubleClick);
+}
+
+bool QtGrid::ShowsRow(int row) const
+{
+    return rows_ != nullptr && rows_->ViewIndex(row, 0).isValid();
+}
+
+void QtGrid::ShowEveryRow()
+{
+    RunHandler(showEveryRow_);
 }
 
 std::optional<ScreenRect> QtGrid::CellOnScreen(int row, int column) const

@@ -42,6 +42,7 @@
 // seen, and the view's selection and current cell moves are what Qt tells
 // assistive technology.
 #include <QTableView>
+#include <functional>
 #include <set>
 
 #include "platform/grid.h"
@@ -61,6 +62,10 @@ public:
     void SetVisible(bool visible) override { setVisible(visible); }
     bool IsVisible() const override { return !isHidden(); }
     std::optional<ScreenRect> CellOnScreen(int row, int column) const override;
+    bool ShowsRow(int row) const override;
+    void ShowEveryRow() override;
+    // What ShowEveryRow does: set by the window that filters the rows.
+    void SetShowEveryRow(std::function<void()> showEveryRow) { showEveryRow_ = std::move(showEveryRow); }
     // The rows the view shows, for the window's filter.
     GridViewModel* ViewRows() const { return rows_; }
 
@@ -92,6 +97,7 @@ private:
     // The last column is being stretched: its width changes are the grid's.
     bool stretching_ = false;
     std::set<int> columnsResizedByMouse_;
+    std::function<void()> showEveryRow_;
 };
 
 }  // namespace platform::qt

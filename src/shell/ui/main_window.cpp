@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineProfile>
+#include <algorithm>
 
 #include "common/grid_columns.h"
 #include "common/program_values.h"
@@ -22,6 +23,7 @@
 #include "shell/on_main_window_created.h"
 #include "shell/shell_texts.h"
 #include "shell/ui/form_pictures.h"
+#include "shell/ui/status_filter_strip.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -31,6 +33,7 @@ MainWindow* currentWindow = nullptr;
 const QColor kWindowBackground(128, 128, 255);
 // Places of the form, for the window's size of 1200 x 752.
 const QRect kBrowserPanePlace(0, -20, 1200, 1080);
+// The grid's place of the form; the status filter's strip takes its top.
 const QRect kOrderGridPlace(10, 78, 1182, 640);
 // How long the place stays unchanged before it is kept.
 constexpr int kKeepPlaceDelayMs = 500;
@@ -145,8 +148,16 @@ void MainWindow::BuildOrderGrid()
 {
     高级表格1_ = new platform::qt::QtGrid(kGridColumnCount, this);
     高级表格1_->setObjectName(QStringLiteral("高级表格1"));
-    高级表格1_->setGeometry(kOrderGridPlace);
     高级表格1_->hide();
+    statusFilter_ = new StatusFilterStrip(高级表格1_, this);
+    PlaceOrderGrid(kOrderGridPlace);
+}
+
+void MainWindow::PlaceOrderGrid(const QRect& place)
+{
+    const int stripHeight = std::min(statusFilter_->sizeHint().height(), place.height() / 2);
+    statusFilter_->setGeometry(place.x(), place.y(), place.width(), stripHeight);
+    高级表格1_->setGeometry(place.adjusted(0, stripHeight, 0, 0));
 }
 
 void MainWindow::BuildStatusBar()
@@ -170,7 +181,7 @@ void MainWindow::PlaceControls()
     // Resizes before the last control is built wait for the next.
     if (edges_ == nullptr) return;
     超文本浏览框1_->setGeometry(Grown(kBrowserPanePlace, size()));
-    高级表格1_->setGeometry(Grown(kOrderGridPlace, size()));
+    PlaceOrderGrid(Grown(kOrderGridPlace, size()));
     PlaceTitleBar();
     PlaceStatusBar();
     edges_->Follow();

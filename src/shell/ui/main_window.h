@@ -24,6 +24,7 @@
 class QMenu;
 class QTimer;
 class QWebEngineProfile;
+class StatusFilterStrip;
 
 namespace platform::qt {
 class QtBrowserPane;
@@ -73,6 +74,8 @@ public:
     platform::qt::QtStatusBar* 状态条1() const { return 状态条1_; }
     platform::qt::QtBrowserPane* 超文本浏览框1() const { return 超文本浏览框1_; }
     platform::qt::QtGrid* 高级表格1() const { return 高级表格1_; }
+    // The status filter's strip right above the grid, shown with it.
+    StatusFilterStrip* StatusFilter() const { return statusFilter_; }
     platform::qt::QtTimer* 时钟1() const { return 时钟1_.get(); }
     platform::qt::QtTimer* 时钟2() const { return 时钟2_.get(); }
     platform::qt::QtTrayIcon* 托盘图标1() const { return 托盘图标1_.get(); }
@@ -103,12 +106,15 @@ private:
     void BuildMenus();
     void BuildTimersAndTray();
     void PlaceStatusBar();
+    // The status filter's strip across the top of `place`, the grid below.
+    void PlaceOrderGrid(const QRect& place);
     // The title bar across the window, its right-hand group (标签3, the
     // search box, its button, "-" and "×") at the form's distance to the
     // right edge.
     void PlaceTitleBar();
     // Every control at its place for the window's size: the browser pane
-    // covering the window, the grid between title bar and status bar, the
+    // covering the window, the status filter's strip below the title bar
+    // and the grid below it down to the status bar, the
     // title bar and the status bar across it, the resizing edges over all.
     void PlaceControls();
     // The kept place, or the default one, inside the work area of its screen.
@@ -126,6 +132,8 @@ private:
     // Gives the grid the focus, unless it is hidden or the browser pane
     // lies over it.
     void FocusGridIfInSight();
+    // The grid is shown and no browser pane lies over it.
+    bool GridInSight() const;
     // The one place where the window's controls become the program-wide
     // control values (program_values.h) and stop being them: the window, the
     // order grid, the status bar, the timers, the tray icon, the browser pane
@@ -147,6 +155,7 @@ private:
     QWebEngineProfile* browserProfile_ = nullptr;
     platform::qt::QtBrowserPane* 超文本浏览框1_ = nullptr;
     platform::qt::QtGrid* 高级表格1_ = nullptr;
+    StatusFilterStrip* statusFilter_ = nullptr;
     platform::qt::ShapeBox* 外形框1_ = nullptr;
     platform::qt::QtPictureBox* 图片框1_ = nullptr;
     QLabel* 标签2_ = nullptr;

@@ -15,8 +15,10 @@
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/qt/super_btn.h"
 #include "shell/order_grid_column_widths.h"
+#include "shell/ui/export_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/state_dump.h"
+#include "shell/ui/status_filter_strip.h"
 #include "shell/window_chrome.h"
 #include "signin/login_page_driver.h"
 #include "signin/sign_in_again.h"
@@ -71,6 +73,8 @@ void MainWindow::PublishWindowControls()
     // Enter in the search box searches as the button does.
     QObject::connect(超级按钮3_, &QPushButton::clicked, this, [] { FindOrder(); });
     QObject::connect(编辑框1_, &QLineEdit::returnPressed, this, [] { FindOrder(); });
+    // The export button and Ctrl+E: the rows of the chosen filter entry.
+    statusFilter_->OnExport = [this] { AskAndExportGridRows(this, statusFilter_->Chosen()); };
     StartStateDumpIfAsked(*this);
 }
 
