@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,8 @@
 #include "common/patterns.h"
 #include "common/program_values.h"
 #include "common/status_dictionary.h"
+#include "common/status_filter.h"
+#include "common/texts.h"
 #include "demo/market_server.h"
 #include "demo/sessions.h"
 #include "platform/cookie_jar.h"
@@ -33,6 +36,8 @@
 #include "platform/qt/install_qt_platform.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/regex.h"
+#include "platform/registry.h"
+#include "shell/ui/status_filter_strip.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_grid.h"
 #include "tests/support/in_process_market.h"
@@ -43,6 +48,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The status filter's entry "派件中".
+constexpr int kDeliveringEntry = 5;
 
 double Seconds(Clock::duration d)
 {
@@ -177,15 +184,64 @@ void BenchHarvest(market::MarketServer& server, const std::string& cookie)
         (residentAfter - residentBefore) / 1024.0, PeakKilobytes() / 1024.0);
 }
 
-void BenchResponsiveness(market::MarketServer& server)
+// Choosing each entry in turn on the grid as it is, timed until the view's
+// first screen has been drawn.
+void BenchFilterSwitch(StatusFilterStrip& strip, platform::qt::QtGrid& view)
 {
-    // 2,000 rows that refer to the parcels of the data set.
+    QApplication::processEvents();
+    double longest = 0;
+    double total = 0;
+    for (int code = 0; code < kFilterEntryCount; ++code) {
+        const auto start = Clock::now();
+        strip.Choose(code);
+        view.viewport()->repaint();
+        const double seconds = Seconds(Clock::now() - start);
+        longest = std::max(longest, seconds);
+        total += seconds;
+    }
+    strip.Choose(kFilterAll);
+    std::printf(
+        "choosing a filter entry on %d rows, to the first screen drawn: mean %.1f ms, longest %.1f ms "
+        "(target <= 50 ms)\n",
+        view.RowCount() - 1, total * 1000 / kFilterEntryCount, longest * 1000);
+}
+
+// Rows of parcels traced long ago that no lookup of this run touches: a
+// seller's grid of thousands of rows, most of them signed.
+void AppendSettledRows(platform::Grid& grid, int count)
+{
+    const platform::Text words[] = {texts::kSigned,    texts::kSigned,     texts::kSigned,
+                                    texts::kInTransit, texts::kDelivering, texts::kTransitWarehouse};
+    const platform::Text event = platform::GbkFromUtf8("【杭州市】已签收，签收人：本人，感谢使用圆通速递");
+    for (int i = 0; i < count; ++i) {
+        const int row = grid.AppendRow();
+        grid.SetCell(row, kOrderNumberColumn, std::to_string(3500000000000000000LL + i));
+        grid.SetCell(row, kBuyerColumn, platform::GbkFromUtf8("买家") + std::to_string(i));
+        grid.SetCell(row, kLogisticsNumberColumn, "LP" + std::to_string(90000000 + i));
+        grid.SetCell(row, kWaybillColumn,
+                     platform::GbkFromUtf8("圆通速递") + "YT" + std::to_string(7000000 + i));
+        grid.SetCell(row, kStatusColumn, words[i % 6]);
+        grid.SetCell(row, kEventTimeColumn, "2026-12-10 10:00:00");
+        grid.SetCell(row, kEventTextColumn, event);
+    }
+}
+
+// 2,000 lookups of the data set's parcels updating a live grid view of
+// `totalRows` rows, the rest settled; with `filterCode` chosen in the
+// status filter above it when it names an entry.
+void BenchResponsiveness(market::MarketServer& server, int totalRows, int filterCode, int targetMs)
+{
     // The grid on a live view from here on.
-    auto* view = new platform::qt::QtGrid(kGridColumnCount);
+    QWidget window;
+    window.resize(1182, 680);
+    auto* view = new platform::qt::QtGrid(kGridColumnCount, &window);
     platform::Grid& grid = *view;
+    for (const GridColumnInfo& column : kGridColumns) {
+        grid.SetCell(0, column.column, *column.title);
+        grid.SetColumnWidth(column.column, column.width);
+    }
     高级表格1 = view;
     const auto data = server.GetMarket().Snapshot();
-    while (grid.RowCount() > 1) grid.DeleteRow(1);
     for (const auto& order : data.orders)
         for (const auto& parcel : order.parcels) {
             if (grid.RowCount() > 2000) break;
@@ -193,11 +249,18 @@ void BenchResponsiveness(market::MarketServer& server)
             grid.SetCell(row, 0, order.id);
             grid.SetCell(row, 2, parcel.logisticsNumber);
         }
-    view->resize(1182, 640);
-    view->show();
+    const int lookups = grid.RowCount() - 1;
+    AppendSettledRows(grid, totalRows - lookups);
+    StatusFilterStrip* strip = nullptr;
+    if (IsFilterEntry(filterCode)) {
+        strip = new StatusFilterStrip(view, &window);
+        strip->setGeometry(0, 0, 1182, 30);
+        strip->Choose(filterCode);
+    }
+    view->setGeometry(0, 30, 1182, 640);
+    window.show();
 
     const int before = CountRole(server, "trace");
-    const int lookups = grid.RowCount() - 1;
     platform::WaitWhileProcessing(200);  // the view's first layout and paint
     // The log is watched from a thread of its own, so that nothing but the
     // grid's own updates runs on the user-interface thread meanwhile.
@@ -225,13 +288,18 @@ void BenchResponsiveness(market::MarketServer& server)
     }
     while (!finished) platform::WaitWhileProcessing(20);
     watcher.join();
-    platform::WaitWhileProcessing(50);
+    platform::WaitWhileProcessing(150);
     probe.stop();
     std::printf(
-        "%d lookups updating a live grid view: %.3f s, longest gap between 10 ms ticks %lld ms "
-        "(target <= 50 ms)\n",
-        lookups, Seconds(Clock::now() - start), static_cast<long long>(longestGap));
-    delete view;
+        "%d lookups updating a live grid view of %d rows%s: %.3f s, longest gap between 10 ms ticks %lld ms "
+        "(%s %d ms)\n",
+        lookups, totalRows,
+        strip != nullptr ? (" under \"" + platform::Utf8FromGbk(FilterEntryName(filterCode)) + "\"").c_str()
+                         : "",
+        Seconds(Clock::now() - start), static_cast<long long>(longestGap),
+        targetMs > 0 ? "target <=" : "for comparison; filtered target <=", targetMs > 0 ? targetMs : 16);
+    if (strip != nullptr) BenchFilterSwitch(*strip, *view);
+    高级表格1 = nullptr;
 }
 
 void BenchPatterns()
@@ -283,6 +351,8 @@ int main(int argc, char** argv)
     platform::SetProgramDirectory(directory);
     platform::SetCookieStoreFile("");
     SeedStatusDictionary();
+    // The filter keeps its choice beside the bench's other files.
+    platform::SetRegistryFiles(directory + "/hkcu.ini", directory + "/hklm.ini");
 
     market::MarketOptions options;
     options.orders = 0;
@@ -302,7 +372,9 @@ int main(int argc, char** argv)
     traceLock = new platform::Lock();
 
     BenchHarvest(server, market::CookieHeaderOf(session));
-    BenchResponsiveness(server);
+    BenchResponsiveness(server, 2000, -1, 50);
+    BenchResponsiveness(server, 10000, -1, 0);
+    BenchResponsiveness(server, 10000, kDeliveringEntry, 16);
     BenchPatterns();
 
     server.Stop();

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -95,14 +95,21 @@ protected:
     // The store rows the view shows, top to bottom, by their logistics numbers.
     std::vector<std::string> ShownRows()
     {
-        // The changes reach the view, then the main rows they bring.
-        QApplication::processEvents();
         QApplication::processEvents();
         std::vector<std::string> shown;
         platform::qt::GridViewModel* rows = grid_->ViewRows();
         for (int viewRow = 0; viewRow < rows->rowCount(); ++viewRow)
             shown.push_back(grid_->Cell(rows->StoreRowOfViewRow(viewRow), kLogisticsNumberColumn));
         return shown;
+    }
+
+    // The rows shown once changes have reached the view: rows that come to
+    // match join it a moment later.
+    std::vector<std::string> ShownRowsBecoming(const std::vector<std::string>& expected)
+    {
+        // The comparison that follows tells what the view shows instead.
+        static_cast<void>(QTest::qWaitFor([&] { return ShownRows() == expected; }, 3000));
+        return ShownRows();
     }
 
     bool Italic(int storeRow)
@@ -144,7 +151,8 @@ TEST_F(StatusFilterStripTest, EachLabelCountsTheRowsItsEntryMatchesAndAnEmptyEnt
     for (int code = 0; code < strip_->Tabs()->count(); ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(Label(code), labels[static_cast<size_t>(code)]);
-        EXPECT_EQ(strip_->Tabs()->tabTextColor(code) == greyed, labels[static_cast<size_t>(code)].endsWith(" 0"));
+        EXPECT_EQ(strip_->Tabs()->tabTextColor(code) == greyed,
+                  labels[static_cast<size_t>(code)].endsWith(" 0"));
         EXPECT_TRUE(strip_->Tabs()->isTabEnabled(code));
     }
 
@@ -190,7 +198,8 @@ TEST_F(StatusFilterStripTest, RowsThatComeToMatchJoinAndRowsThatStopMatchingStay
     const int newMain = AddRow("22", texts::kShipped);
     AddRow("22b", texts::kDelivering, newMain);
 
-    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"LP20", "LP21", "LP22", "LP22b"}));
+    const std::vector<std::string> joined = {"LP20", "LP21", "LP22", "LP22b"};
+    EXPECT_EQ(ShownRowsBecoming(joined), joined);
     EXPECT_TRUE(Italic(newMain));
     strip_->Counts();
     EXPECT_EQ(Label(kDeliveringEntry), U("派件中 2"));
@@ -250,11 +259,12 @@ TEST_F(StatusFilterStripTest, TheChosenEntryComesBackAtTheNextStart)
     // Rows of the new start that match join the view; others stay out.
     AddRow("51", texts::kSigned);
     AddRow("52", texts::kDelivering);
-    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"LP52"}));
+    EXPECT_EQ(ShownRowsBecoming({"LP52"}), std::vector<std::string>{"LP52"});
 
     // A value that names no entry starts with every row.
     Close();
-    platform::RegistryWriteDword(platform::RegistryHive::CurrentUser, "Software\\Dorvan\\MainWindow", "Filter", 11);
+    platform::RegistryWriteDword(platform::RegistryHive::CurrentUser, "Software\\Dorvan\\MainWindow",
+                                 "Filter", 11);
     Open();
     EXPECT_EQ(strip_->Chosen(), 0);
 }

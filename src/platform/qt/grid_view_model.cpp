@@ -51,7 +51,10 @@ void GridViewModel::SetRowFilter(std::function<bool(int storeRow)> accepts)
 
 void GridViewModel::RefilterRows()
 {
-    invalidateRowsFilter();
+    // Filtered afresh as one change of layout: told row range by row range,
+    // thousands of scattered rows would make the view redo its rows for
+    // each range.
+    invalidate();
 }
 
 void GridViewModel::RefilterRow(int storeRow)

@@ -18,10 +18,13 @@ namespace {
 
 // Changes of the grid within this time are counted together.
 constexpr int kRecountDelayMs = 100;
+// Rows that come to match within this time join the view together.
+constexpr int kJoinDelayMs = 200;
 
 }  // namespace
 
-StatusFilterStrip::StatusFilterStrip(platform::qt::QtGrid* grid, QWidget* parent) : QWidget(parent), grid_(grid)
+StatusFilterStrip::StatusFilterStrip(platform::qt::QtGrid* grid, QWidget* parent)
+    : QWidget(parent), grid_(grid)
 {
     setObjectName(QStringLiteral("StatusFilterStrip"));
     tabs_ = new QTabBar(this);
@@ -52,6 +55,10 @@ StatusFilterStrip::StatusFilterStrip(platform::qt::QtGrid* grid, QWidget* parent
     recountTimer_->setSingleShot(true);
     recountTimer_->setInterval(kRecountDelayMs);
     connect(recountTimer_, &QTimer::timeout, this, [this] { Recount(); });
+    joinTimer_ = new QTimer(this);
+    joinTimer_->setSingleShot(true);
+    joinTimer_->setInterval(kJoinDelayMs);
+    connect(joinTimer_, &QTimer::timeout, this, [this] { JoinPendingRows(); });
 
     // Every change of the grid's rows may change a count.
     const QAbstractItemModel* rows = grid_->ViewRows()->sourceModel();
@@ -98,7 +105,8 @@ void StatusFilterStrip::ApplyChoice(int code)
     tabs_->setCurrentIndex(code);
     settingTab_ = false;
     filtered_.Choose(code, grid_->ReadRows());
-    pendingContextRows_.clear();
+    pendingRows_.clear();
+    joinTimer_->stop();
     platform::qt::GridViewModel* rows = grid_->ViewRows();
     choosing_ = true;
     if (filtered_.ShowsEveryRow()) {
@@ -131,23 +139,38 @@ void StatusFilterStrip::KeepCurrentRowInView()
 bool StatusFilterStrip::AcceptsRow(int storeRow)
 {
     if (choosing_) return filtered_.ShowsId(grid_->IdOfRow(storeRow));
+    const platform::GridRowSnapshot row = grid_->ReadRow(storeRow);
+    if (!filtered_.ShowsId(row.id) && RowMatchesFilter(filtered_.Chosen(), row)) {
+        // Joins with the rows that come to match in the next moments: each
+        // row the view gains lays out and draws the whole view again.
+        pendingRows_.push_back(row.id);
+        if (!joinTimer_->isActive()) joinTimer_->start();
+        return false;
+    }
     platform::RowId contextRow = platform::kNoRow;
-    const bool shown = filtered_.Shows(grid_->ReadRow(storeRow), &contextRow);
+    const bool shown = filtered_.Shows(row, &contextRow);
     if (contextRow != platform::kNoRow) {
-        // The view is in the middle of filtering: its main row is asked
-        // about again once it is done.
-        if (pendingContextRows_.empty())
-            QTimer::singleShot(0, this, [this] { ShowPendingContextRows(); });
-        pendingContextRows_.push_back(contextRow);
+        pendingRows_.push_back(contextRow);
+        if (!joinTimer_->isActive()) joinTimer_->start();
     }
     return shown;
 }
 
-void StatusFilterStrip::ShowPendingContextRows()
+void StatusFilterStrip::JoinPendingRows()
 {
-    const std::vector<platform::RowId> pending = std::move(pendingContextRows_);
-    pendingContextRows_.clear();
-    for (const platform::RowId id : pending) grid_->ViewRows()->RefilterRow(grid_->RowOfId(id));
+    const std::vector<platform::RowId> pending = std::move(pendingRows_);
+    pendingRows_.clear();
+    std::vector<int> rows;
+    for (const platform::RowId id : pending) {
+        const int row = grid_->RowOfId(id);
+        if (row < 1) continue;
+        platform::RowId contextRow = platform::kNoRow;
+        // A row that stopped matching meanwhile does not join.
+        filtered_.Shows(grid_->ReadRow(row), &contextRow);
+        rows.push_back(row);
+        if (contextRow != platform::kNoRow) rows.push_back(grid_->RowOfId(contextRow));
+    }
+    for (const int row : rows) grid_->ViewRows()->RefilterRow(row);
 }
 
 void StatusFilterStrip::ScheduleRecount()

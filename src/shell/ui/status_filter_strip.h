@@ -11,7 +11,8 @@
 // the chosen entry again shows the rows that match now. The choice is kept
 // for the next start.
 //
-// Counts are gathered: every change of the grid asks for a recount, made
+// Counts and joins are gathered: every change of the grid asks for a
+// recount, and rows that come to match wait to join the view, each made
 // once for the changes of a short while, so that a stream of lookups keeps
 // the user-interface thread free. A count change is told to assistive
 // technology as a change of the tab's name.
@@ -64,13 +65,14 @@ private:
     void ScheduleRecount();
     void Recount();
     bool AcceptsRow(int storeRow);
-    void ShowPendingContextRows();
+    void JoinPendingRows();
     void KeepCurrentRowInView();
 
     platform::qt::QtGrid* const grid_;
     QTabBar* tabs_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QTimer* recountTimer_ = nullptr;
+    QTimer* joinTimer_ = nullptr;
     FilteredRows filtered_;
     std::array<int, kFilterEntryCount> counts_{};
     // The labels show counts_ (the first count labels every tab).
@@ -80,6 +82,7 @@ private:
     bool choosing_ = false;
     // The tab bar's own change of its current tab, made by the program.
     bool settingTab_ = false;
-    // Main rows to show for continuation rows that joined the view.
-    std::vector<platform::RowId> pendingContextRows_;
+    // Rows that came to match, and main rows of further parcels that
+    // joined, waiting to join the view together.
+    std::vector<platform::RowId> pendingRows_;
 };
