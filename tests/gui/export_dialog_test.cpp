@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +49,7 @@
 #include "platform/text.h"
 #include "shell/ui/export_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/status_filter_strip.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
@@ -399,6 +401,52 @@ TEST_F(ExportDialogOnMainWindow, ANameTypedAndEnterWriteTheFilteredRowsInTheChos
         EXPECT_EQ(platform::Utf8FromGbk(KeptExportFolder()), folder_);
     }
     EXPECT_EQ(NamesInFolder(), std::vector<std::string>({"全部行.xlsx", "派件.csv"}));
+}
+
+// The seller's two ways to the dialog, under the entry the strip shows:
+// the button at the strip's end, and Ctrl+E wherever the focus is.
+TEST_F(ExportDialogOnMainWindow, TheStripsButtonAndCtrlEExportTheRowsOfTheChosenEntry)
+{
+    constexpr int kDeliveringEntry = 5;
+    StatusFilterStrip* strip = window_->StatusFilter();
+    QTest::mouseClick(strip->Tabs(), Qt::LeftButton, {}, strip->Tabs()->tabRect(kDeliveringEntry).center());
+    ASSERT_EQ(strip->Chosen(), kDeliveringEntry);
+    const struct {
+        const char* way;
+        const char* typed;
+        std::function<void()> open;
+    } ways[] = {
+        {"the button", "按钮", [strip] { QTest::mouseClick(strip->ExportButton(), Qt::LeftButton); }},
+        {"Ctrl+E", "快捷键",
+         [this] {
+             window_->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+             QTest::keyClick(window_->focusWidget() != nullptr ? window_->focusWidget() : window_.get(),
+                             Qt::Key_E, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        bool opened = false;
+        OnNextDialog<QFileDialog>([&](QFileDialog* dialog) {
+            opened = true;
+            ChooseFileType(dialog, 1);
+            TypeNameAndPressEnter(dialog, U(way.typed));
+        });
+
+        way.open();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }, 10000));
+        const std::string written = folder_ + "/" + way.typed + ".csv";
+        EXPECT_EQ(
+            Read(kCsvReader, written),
+            R"(["订单编号", "买家名称", "快递单号", "物流状态", "最新更新时间", "最新物流信息", "物流编号"])"
+            "\n"
+            R"(["3512345678901234567", "买家甲", "顺丰速运 SF1002", "派件中", "2024-05-02 09:00:00", )"
+            R"("快递员正在派送", "LP002"])"
+            "\n");
+        EXPECT_EQ(StatusMessageShown(), "已导出 1 行：" + written);
+    }
 }
 
 TEST_F(ExportDialogOnMainWindow, ANameOfAnExistingFileTypedWithoutItsExtensionIsReplacedOnlyAfterQtAsks)
