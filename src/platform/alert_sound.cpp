@@ -58,6 +58,9 @@ FilePath AlertSoundPath(const Text& name)
         const FilePath fallback = DefaultAlertSound();
         if (IsPlayableFile(fallback)) return fallback;
     } catch (...) {
+        // Building a path failed (no memory): no file is found, so the
+        // alert plays no sound, while its balloon and row cursor come as
+        // usual. The next alert looks again.
     }
     return FilePath();
 }

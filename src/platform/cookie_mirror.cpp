@@ -213,6 +213,11 @@ void Store::Tell(const std::vector<Cookie>& added, const std::vector<Cookie>& re
     try {
         listener_(added, removed);
     } catch (...) {
+        // The listener only hands the changes on to the browser pane, and
+        // fails only when it cannot copy them (no memory). The store keeps
+        // the changes either way; the pane goes without them, and the echoes
+        // noted above are dropped once overdue. The HTTP exchange that made
+        // the change must not fail for the pane's sake.
     }
 }
 

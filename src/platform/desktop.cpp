@@ -89,12 +89,20 @@ void PostToUiThread(std::function<void()> task)
         try {
             desktop->PostToUiThread(std::move(task));
         } catch (...) {
+            // The task could not be queued (no memory): it is dropped. The
+            // callers are worker threads with nobody to tell, and their tasks
+            // only bring the windows up to date (the tray's tip, a balloon,
+            // the status bar, the window brought forward), which the next
+            // change, refresh or call does again.
         }
         return;
     }
     try {
         task();
     } catch (...) {
+        // Without a desktop the task runs here instead of on the event
+        // loop; its failure ends that task only, as it would on the loop,
+        // so that the poster never sees it either way.
     }
 }
 

@@ -126,6 +126,10 @@ void Answer(Listener& listener)
     try {
         PostToUiThread(listener.onCall);
     } catch (...) {
+        // The call's handler could not be posted (no memory): this copy's
+        // window does not come forward this time. The caller is still
+        // answered below, so that it ends as it should rather than wait;
+        // the listening thread has nobody else to tell.
     }
     ::send(connection.Get(), &kAnswer, 1, MSG_NOSIGNAL);
 }
@@ -277,6 +281,9 @@ void StopListeningForCalls()
     try {
         StopListenersOn(FilePath());
     } catch (...) {
+        // Only the tests stop listening: a listener that could not be
+        // stopped (no memory, a thread that cannot be told) keeps its socket
+        // until the process ends, and a later listening replaces the file.
     }
 }
 

@@ -61,6 +61,9 @@ void RunEndOfProgramRoutine()
         try {
             routine();
         } catch (...) {
+            // The program is ending: the end routine has done what it
+            // could, and the threads waiting for it below must be let go
+            // whatever happened, so that the end is not held up.
         }
     }
     {

@@ -63,6 +63,8 @@ const ProgramLocation& ActualLocation()
             found.directory = exe.parent_path().native();
             found.fileName = GbkFromUtf8(exe.filename().string());
         } catch (...) {
+            // The executable's name could not be read or converted: the
+            // folder below stands in, and the file name stays empty.
         }
         // Without a known folder the working directory stands in.
         if (found.directory.empty()) found.directory.assign(1, '.');
@@ -80,6 +82,8 @@ const FilePath& DecidedProgramDirectory()
             chosen = ChooseProgramDirectory(ActualLocation().directory, DORVAN_INSTALLED_BINDIR, user);
             if (chosen == user) MakePrivateFolder(user);
         } catch (...) {
+            // The choice could not be made (no memory): the executable's
+            // own folder stands in, as for a copy run from a build.
         }
         return chosen.empty() ? ActualLocation().directory : chosen;
     }();
@@ -93,6 +97,8 @@ const FilePath& DecidedLockDirectory()
         try {
             chosen = ChooseLockDirectory(AccountHomeDir());
         } catch (...) {
+            // The home folder could not be looked up: handled below as a
+            // home folder that is missing.
         }
         // Without a home folder the locks stay with the files.
         return chosen.empty() ? DecidedProgramDirectory() : chosen;
@@ -182,6 +188,9 @@ FilePath ChooseProgramDirectory(const FilePath& executableDirectory, const FileP
             return userDirectory;
         }
     } catch (...) {
+        // Comparing the folders failed (no memory for their names): the
+        // test of write access below decides, as for a folder that is not
+        // the installed one.
     }
     if (::faccessat(AT_FDCWD, executableDirectory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return userDirectory;
@@ -242,6 +251,9 @@ FolderReport MakeFoldersPrivate(const FilePath& home, const std::vector<FilePath
             if ((status.st_mode & 07777) != 0700) ::chmod(folder.c_str(), 0700);
         }
     } catch (...) {
+        // Only copying a folder's name into the report can fail (no
+        // memory); its problem is already set, so the report still refuses
+        // the start, without the folder's name.
     }
     return report;
 }

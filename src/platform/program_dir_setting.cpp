@@ -17,6 +17,10 @@ void UseProgramDirectoryFromOutside(const FilePath& directory)
         // The machine-wide hive stays where it is: the program only reads it.
         SetRegistryFiles(JoinPath(ProgramDirectory(), kOwnRegistryFileName), std::string());
     } catch (...) {
+        // Only copying the paths can fail (no memory), before any file is
+        // opened. The start goes on with the folders it would use without
+        // the setting: there is no window yet to say so, and a program that
+        // cannot copy a path will not get much further.
     }
 }
 

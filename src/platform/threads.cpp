@@ -15,6 +15,8 @@ bool StartThread(void (*routine)(int), int argument)
             try {
                 routine(argument);
             } catch (...) {
+                // The thread is detached: nobody waits for its result, and
+                // the routine's work (a lookup) simply ends here.
             }
         }).detach();
         return true;

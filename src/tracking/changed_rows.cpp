@@ -40,6 +40,8 @@ void PostTipUpdate()
         try {
             UpdateTip();
         } catch (...) {
+            // The tray's tip keeps its old count; the next mark that changes
+            // posts the update again, as the flag was cleared first.
         }
     });
 }

@@ -72,6 +72,9 @@ void RaiseUpdateNotice(platform::RowId rowId)
         try {
             CarryOutUpdateNotice(rowId);
         } catch (...) {
+            // The balloon or sound failed: the row already shows its new
+            // status in bold, which is what the seller is led to, and the
+            // lookup that posted this has long moved on.
         }
     });
 }

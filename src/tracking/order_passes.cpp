@@ -251,6 +251,9 @@ void ExpandLogisticsRows()
     try {
         ExpandRowsFrom(1);
     } catch (...) {
+        // Out of memory or a failing control: the rows not yet expanded
+        // keep no logistics number, and every refresh tick asks their
+        // orders again.
     }
 }
 
@@ -280,5 +283,9 @@ void WatchAwaitingOrders()
         if (listComplete) ReportShippedOrders();
         EmptyOk2();
     } catch (...) {
+        // Out of memory, a failing control or database: the orders that
+        // shipped since are found by a later tick's watch, as the awaiting
+        // orders stay remembered; the timer stopped above is armed again by
+        // the pass that follows (the harvest, or the end of the tick).
     }
 }

@@ -12,6 +12,9 @@ void SetInterval(int milliseconds)
     try {
         if (时钟1 != nullptr) 时钟1->SetInterval(milliseconds);
     } catch (...) {
+        // The timer control failed to take the interval (no memory): it
+        // keeps the one it had. The callers (the timer's own tick, the
+        // start of work) have nobody to tell, and a later call sets it again.
     }
 }
 

@@ -126,6 +126,9 @@ void BeginTickReport()
         }
         Show(ReachState::Refreshing);
     } catch (...) {
+        // The tick goes on without its report (no memory for the batch or
+        // the status text): the status bar keeps the previous state, and
+        // the tick's end reports as much as was noted.
     }
 }
 
@@ -173,6 +176,9 @@ void EndTickReport()
         }
         CloseTraceBatch(batch);
     } catch (...) {
+        // The status bar keeps what it showed (no memory for the new
+        // text); the refresh timer runs on, armed by the passes' caller, and
+        // the next tick reports afresh.
     }
 }
 

@@ -53,6 +53,8 @@ std::function<void()> DueMessage(TraceBatch& batch, bool answered)
         try {
             if (told) told(answered);
         } catch (...) {
+            // Posted to the event loop, long after the batch's tick: the
+            // status bar keeps what it showed until the next tick's report.
         }
     };
 }
@@ -113,6 +115,10 @@ void ServeQueue(int)
         try {
             TellBatches(batches, answered);
         } catch (...) {
+            // The batches' messages could not be made or posted (no
+            // memory): their ticks go without the traces' answer, and the
+            // next tick reports anew. The worker must go on with the rows
+            // still waiting.
         }
     }
 }

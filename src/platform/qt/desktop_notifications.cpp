@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/qt/handler_failure.h"
+
 namespace platform::qt {
 
 namespace {
@@ -140,6 +142,10 @@ void DesktopNotifications::ActionInvoked(uint id, const QString& action)
     try {
         clicked(subject);
     } catch (...) {
+        // A slot of the notification service's signal: the click's answer
+        // (showing the window or the login page) failed, and a later click
+        // tries again.
+        NoteHandlerFailure("the handler of a notification's click");
     }
 }
 

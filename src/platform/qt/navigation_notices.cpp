@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/handler_failure.h"
+
 namespace platform::qt {
 
 namespace {
@@ -123,6 +125,9 @@ void NavigationNotices::HandOn()
         try {
             receiver(notice);
         } catch (...) {
+            // Run from a timer: the receiver's failure ends its handling of
+            // this notice only, and the notices behind it are still handed on.
+            NoteHandlerFailure("the receiver of a navigation notice");
         }
     }
 }

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/qt/handler_failure.h"
+
 namespace platform::qt {
 
 // Visual style 1 is the themed look of the program's controls; Fusion is
@@ -57,6 +59,10 @@ void QtDesktop::PostToUiThread(std::function<void()> task)
             try {
                 task();
             } catch (...) {
+                // Run by the event loop, long after the thread that posted
+                // it moved on: nobody is left to tell, and the loop goes on
+                // with the next event.
+                NoteHandlerFailure("a task posted to the user-interface thread");
             }
         },
         Qt::QueuedConnection);

@@ -4,6 +4,8 @@
 // unset, and nothing escapes it.
 #include <functional>
 
+#include "platform/qt/handler_failure.h"
+
 namespace platform::qt {
 
 inline void RunHandler(const std::function<void()>& handler)
@@ -13,6 +15,9 @@ inline void RunHandler(const std::function<void()>& handler)
     try {
         run();
     } catch (...) {
+        // The handler failed part-way (the program's handlers end their own
+        // work on a failure); the control stays usable for its next event.
+        NoteHandlerFailure("a control's event handler");
     }
 }
 
@@ -25,6 +30,8 @@ void RunHandler(const std::function<void(const Arg&)>& handler, const Arg& arg)
     try {
         run(arg);
     } catch (...) {
+        // As above: the control stays usable for its next event.
+        NoteHandlerFailure("a control's event handler");
     }
 }
 
