@@ -80,6 +80,9 @@ void EndProgram(int exitCode)
         std::cout.flush();
         std::cerr.flush();
     } catch (...) {
+        // A flush throws only on a stream whose exceptions were turned on,
+        // and only when the write fails: whatever could not be written is
+        // lost, and the program ends next all the same.
     }
     std::fflush(stdout);
     std::fflush(stderr);
