@@ -76,6 +76,7 @@ for application in pyatspi.Registry.getDesktop(0):
     if not lists:
         sys.exit(1)
     print("lists", len(lists))
+    print("listname", lists[0].name)
     for child in lists[0]:
         states = child.getState()
         box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -123,6 +124,7 @@ struct Tab {
 // The strip's tabs and the grid as the accessibility bus shows them.
 struct StripSeen {
     int tabLists = 0;
+    std::string listName;
     int gridRows = -1;
     std::vector<Tab> children;
 
@@ -139,17 +141,14 @@ struct StripSeen {
         for (const Tab& tab : PageTabs()) names.push_back(tab.name);
         return names;
     }
-    // The indexes among PageTabs() of the tabs marked as the chosen one.
-    // Qt 6.4 marks a tab bar's current tab with the state "focused",
-    // wherever the keyboard is, and gives no tab the state "selected" (nor
-    // the list a selection): that mark is all a screen reader has to go by.
-    // A tab marked "selected" counts as well.
+    // The indexes among PageTabs() of the tabs marked selected: the chosen
+    // entry.
     std::vector<int> Chosen() const
     {
         std::vector<int> chosen;
         const std::vector<Tab> tabs = PageTabs();
         for (size_t i = 0; i < tabs.size(); ++i) {
-            if (tabs[i].focused || tabs[i].selected) chosen.push_back(static_cast<int>(i));
+            if (tabs[i].selected) chosen.push_back(static_cast<int>(i));
         }
         return chosen;
     }
@@ -242,6 +241,8 @@ protected:
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("rows ", 0) == 0) {
                 strip.gridRows = std::stoi(line.substr(5));
+            } else if (line.rfind("listname ", 0) == 0) {
+                strip.listName = line.substr(9);
             } else if (line.rfind("lists ", 0) == 0) {
                 strip.tabLists = std::stoi(line.substr(6));
             } else if (line.rfind("child ", 0) == 0) {
@@ -300,10 +301,13 @@ TEST_F(StatusFilterAccessTest, TabsAreNamedByTheirLabelsAndTheChosenMarkFollowsK
     ASSERT_NO_FATAL_FAILURE(StartWithFilledGrid());
     const StripSeen strip = *strip_;
 
-    // The strip's tab bar is the window's only list of tabs.
+    // The strip's tab bar is the window's only list of tabs, named for what
+    // it does, and holds the entries alone (no scroll buttons).
     EXPECT_EQ(strip.tabLists, 1);
+    EXPECT_EQ(strip.listName, "物流状态筛选");
     const std::vector<Tab> tabs = strip.PageTabs();
     ASSERT_EQ(tabs.size(), kEntryNames.size()) << Joined(strip.Names());
+    EXPECT_EQ(strip.children.size(), tabs.size());
     const std::optional<ScreenRect> window = WindowPlace(window_);
     ASSERT_TRUE(window);
     int statusWordRows = 0;
@@ -319,8 +323,10 @@ TEST_F(StatusFilterAccessTest, TabsAreNamedByTheirLabelsAndTheChosenMarkFollowsK
     EXPECT_EQ(tabs[0].name, Label(0, strip.gridRows));
     // Every traced row carries one of the seven status words.
     EXPECT_EQ(statusWordRows, rows_.size()) << Joined(strip.Names());
-    // A first start chooses the first.
+    // A first start chooses the first. The keyboard is in the grid: no tab
+    // is focused.
     EXPECT_EQ(strip.Chosen(), std::vector<int>{0}) << ChosenNames(strip);
+    for (const Tab& tab : tabs) EXPECT_FALSE(tab.focused) << tab.name;
 
     // The desktop's key for the next page chooses the next entry.
     PressInWindow("ctrl+Tab");

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_text.h"
 #include "shell/kept_filter_entry.h"
 #include "shell/shell_texts.h"
+#include "shell/ui/status_filter_tabs_accessible.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ StatusFilterStrip::StatusFilterStrip(platform::qt::QtGrid* grid, QWidget* parent
     : QWidget(parent), grid_(grid)
 {
     setObjectName(QStringLiteral("StatusFilterStrip"));
-    tabs_ = new QTabBar(this);
+    tabs_ = new FilterTabBar(this);
     tabs_->setObjectName(QStringLiteral("StatusFilterTabs"));
     tabs_->setAccessibleName(platform::qt::QStringFromGbk(texts::kStatusFilterName));
     tabs_->setDrawBase(false);
@@ -101,9 +102,12 @@ void StatusFilterStrip::ChooseNext(int step)
 
 void StatusFilterStrip::ApplyChoice(int code)
 {
+    // The entry shown as chosen until now (the bar may have moved already).
+    const int previous = filtered_.Chosen();
     settingTab_ = true;
     tabs_->setCurrentIndex(code);
     settingTab_ = false;
+    if (previous != code) TellChosenTabMoved(tabs_, previous, code);
     filtered_.Choose(code, grid_->ReadRows());
     pendingRows_.clear();
     joinTimer_->stop();
