@@ -17,6 +17,7 @@
 
 #include "e2e_support.h"
 #include "e2e_texts.h"
+#include "tests/support/missing_thing.h"
 
 namespace e2e {
 namespace {
@@ -78,9 +79,9 @@ private:
 
 TEST(ProgramFolders, ACopyInAnotherFolderAndEnvironmentCannotWorkForTheSellerAnotherCopyWorksFor)
 {
-    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (!HaveDisplay()) SKIP_FOR_MISSING() << "needs an X display (run under xvfb-run)";
     const fs::path locks = AccountLockFolder();
-    if (locks.empty()) GTEST_SKIP() << "the test's user has no password entry";
+    if (locks.empty()) SKIP_FOR_MISSING() << "the test's user has no password entry";
     TempFolder folder;
     DemoMarket market;
     ASSERT_TRUE(market.Start({"--orders", "6", "--seed", "4", "--auto-sign-in"}, folder));
@@ -134,7 +135,7 @@ std::string FileText(const fs::path& path)
 // nor changed, so a demo's window place never becomes the seller's.
 TEST(ProgramFolders, ACopyGivenAProgramDirectoryKeepsEverythingThereAndLeavesTheUsersFoldersAlone)
 {
-    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    if (!HaveDisplay()) SKIP_FOR_MISSING() << "needs an X display (run under xvfb-run)";
     TempFolder folder;
     DemoMarket market;
     ASSERT_TRUE(market.Start({"--orders", "6", "--seed", "4", "--auto-sign-in"}, folder));

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "e2e_texts.h"
+#include "tests/support/missing_thing.h"
 
 namespace e2e {
 
@@ -36,13 +37,9 @@ std::string ProgramOnDesktopTest::MissingTools() const
 
 void ProgramOnDesktopTest::SetUp()
 {
-    if (!HaveDisplay()) {
-        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    }
+    if (!HaveDisplay()) SKIP_FOR_MISSING() << "needs an X display (run under xvfb-run)";
     const std::string missing = MissingTools();
-    if (!missing.empty()) {
-        GTEST_SKIP() << "needs the desktop tools: " << missing;
-    }
+    if (!missing.empty()) SKIP_FOR_MISSING() << "needs the desktop tools: " << missing;
 
     if (parts_.accessibilityBus) {
         ASSERT_TRUE(bus_.Start(folder_)) << "no accessibility bus";

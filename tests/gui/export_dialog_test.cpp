@@ -50,6 +50,7 @@
 #include "shell/ui/export_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/status_filter_strip.h"
+#include "tests/support/missing_thing.h"
 #include "tests/support/scoped_variable.h"
 
 namespace {
@@ -346,10 +347,7 @@ TEST_F(ExportDialogOnMainWindow, WithoutTheKeptFolderTheDialogStartsInTheDocumen
 
 TEST_F(ExportDialogOnMainWindow, ANameTypedAndEnterWriteTheFilteredRowsInTheChosenTypeAndTheStatusBarSaysSo)
 {
-    if (!HaveReader()) {
-        if (std::getenv("DORVAN_TESTS_MUST_RUN") != nullptr) FAIL() << "python3-openpyxl is missing";
-        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps)";
-    }
+    if (!HaveReader()) SKIP_FOR_MISSING() << "python3-openpyxl is missing";
     const struct {
         int filterCode;
         int fileType;  // index in the dialog's type box

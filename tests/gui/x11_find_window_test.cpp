@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/qt/x11_find_window.h"
+#include "tests/support/missing_thing.h"
 
 // Last: the X headers define macros (Success, None) that other headers use as names.
 #include <X11/Xatom.h>
@@ -34,9 +35,9 @@ protected:
     void SetUp() override
     {
         const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') GTEST_SKIP() << "no X display";
+        if (name == nullptr || *name == '\0') SKIP_FOR_MISSING() << "no X display";
         display_ = XOpenDisplay(nullptr);
-        if (display_ == nullptr) GTEST_SKIP() << "the X display cannot be opened";
+        if (display_ == nullptr) SKIP_FOR_MISSING() << "the X display cannot be opened";
     }
     // The windows go before the next test looks, not whenever the server
     // notices the closed connection.

@@ -9,6 +9,7 @@
 #include "demo/im_window.h"
 #include "demo/url_text.h"
 #include "market_fixture.h"
+#include "tests/support/missing_thing.h"
 
 // Last: the X headers define macros (Success, None) that other headers use as names.
 #include <X11/Xatom.h>
@@ -120,7 +121,7 @@ void SendCloseRequest(Window window)
 TEST_F(ImContactTest, ReceptionWindowOpensWhenAskedFor)
 {
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+    if (display == nullptr || *display == '\0') SKIP_FOR_MISSING() << "no X display";
     auto options = DefaultOptions();
     options.imWindow = true;
     StartMarket(options);
@@ -136,7 +137,7 @@ TEST_F(ImContactTest, ReceptionWindowOpensWhenAskedFor)
 TEST_F(ImContactTest, TheCloseBoxClosesTheReceptionWindowAndTheMarketplaceGoesOn)
 {
     const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no X display";
+    if (display == nullptr || *display == '\0') SKIP_FOR_MISSING() << "no X display";
     auto options = DefaultOptions();
     options.imWindow = true;
     StartMarket(options);

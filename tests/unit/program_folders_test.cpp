@@ -22,6 +22,7 @@
 #include "platform/program_dir_setting.h"
 #include "platform/registry.h"
 #include "platform/user_dirs.h"
+#include "tests/support/missing_thing.h"
 #include "tests/support/scoped_variable.h"
 
 namespace fs = std::filesystem;
@@ -174,7 +175,7 @@ TEST(ProgramFolders, TheLockPlaceIsTheSameWhateverTheEnvironmentSays)
     struct passwd* found = nullptr;
     std::vector<char> buffer(16384);
     if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-        GTEST_SKIP() << "the test's user has no password entry";
+        SKIP_FOR_MISSING() << "the test's user has no password entry";
     const std::string expected = std::string(found->pw_dir) + "/.local/share/dorvan/locks";
     const struct {
         const char *home, *runtime, *data;

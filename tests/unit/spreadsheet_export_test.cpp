@@ -17,6 +17,7 @@
 
 #include "platform/system_error_text.h"
 #include "platform/text.h"
+#include "tests/support/missing_thing.h"
 
 namespace {
 
@@ -84,16 +85,10 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // Skips the test when the readers are missing, unless the environment
-    // says that every test must run.
-    void NeedReaders()
+    // Whether Python has openpyxl, the .xlsx reader.
+    static bool HaveReaders()
     {
-        if (std::system((std::string(kSystemPython) + " -c 'import openpyxl' 2>/dev/null").c_str()) == 0)
-            return;
-        if (std::getenv("DORVAN_TESTS_MUST_RUN") != nullptr) {
-            FAIL() << "python3-openpyxl is missing (scripts/install-deps)";
-        }
-        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps)";
+        return std::system((std::string(kSystemPython) + " -c 'import openpyxl' 2>/dev/null").c_str()) == 0;
     }
 
     // What `reader` prints for the file `path`.
@@ -148,7 +143,7 @@ SpreadsheetRow Row(std::vector<platform::Text> cells, std::optional<platform::Co
 
 TEST_F(SpreadsheetExportTest, AWorkbookHoldsTextCellsWithTheRowsFillsWeightsAndAFrozenFilteredTitleRow)
 {
-    NeedReaders();
+    if (!HaveReaders()) SKIP_FOR_MISSING() << "python3-openpyxl is missing";
     SpreadsheetTable table = ThreeColumns();
     table.rows.push_back(Row({"3512345678901234567", GbkFromUtf8("买家一"), GbkFromUtf8("【杭州市】已签收")},
                              0x00FF0000, true));
@@ -187,7 +182,7 @@ TEST_F(SpreadsheetExportTest, AWorkbookHoldsTextCellsWithTheRowsFillsWeightsAndA
 
 TEST_F(SpreadsheetExportTest, ACsvFileIsUtf8WithAByteOrderMarkCrLfLinesAndQuotedFieldsWhereNeeded)
 {
-    NeedReaders();
+    if (!HaveReaders()) SKIP_FOR_MISSING() << "python3-openpyxl is missing";
     SpreadsheetTable table = ThreeColumns();
     table.rows.push_back(
         Row({"3512345678901234567", GbkFromUtf8("张三,李四"), GbkFromUtf8("说\"好\"的\r\n下一行")},
@@ -213,7 +208,7 @@ TEST_F(SpreadsheetExportTest, ACsvFileIsUtf8WithAByteOrderMarkCrLfLinesAndQuoted
 
 TEST_F(SpreadsheetExportTest, TextsThatLookLikeFormulasStayPlainTexts)
 {
-    NeedReaders();
+    if (!HaveReaders()) SKIP_FOR_MISSING() << "python3-openpyxl is missing";
     SpreadsheetTable table;
     table.columns = {{"text", 100}};
     const std::vector<std::string> texts = {
@@ -254,7 +249,7 @@ TEST_F(SpreadsheetExportTest, TextsThatLookLikeFormulasStayPlainTexts)
 
 TEST_F(SpreadsheetExportTest, ATextLongerThanACellHoldsIsCutToTheMostACellHolds)
 {
-    NeedReaders();
+    if (!HaveReaders()) SKIP_FOR_MISSING() << "python3-openpyxl is missing";
     SpreadsheetTable table;
     table.columns = {{"long", 100}};
     std::string chinese;

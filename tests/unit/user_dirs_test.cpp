@@ -1,5 +1,6 @@
 // The per-user folders.
 #include "platform/user_dirs.h"
+#include "tests/support/missing_thing.h"
 #include "tests/support/scoped_variable.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(UserDirs, TheAccountsHomeIsThePasswordEntrysWhateverHomeSays)
     struct passwd* found = nullptr;
     std::vector<char> buffer(16384);
     if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-        GTEST_SKIP() << "the test's user has no password entry";
+        SKIP_FOR_MISSING() << "the test's user has no password entry";
     for (const char* home : {"/home/someone-else", "relative", static_cast<const char*>(nullptr)}) {
         ScopedVariable variable("HOME", home);
         EXPECT_EQ(platform::AccountHomeDir(), found->pw_dir) << (home != nullptr ? home : "no HOME");
