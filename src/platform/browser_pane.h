@@ -1,7 +1,8 @@
 #pragma once
 // The web-browser pane as window-less code sees it: its address, visibility
 // and place in the stacking order, navigation, its document as a scriptable
-// object, and three notifications. The Qt layer implements it on Qt
+// object, three notifications, and letting the page of a pane at rest go.
+// The Qt layer implements it on Qt
 // WebEngine (platform/qt/browser_pane.h); tests may put stand-ins in its
 // place.
 #include <functional>
@@ -74,6 +75,21 @@ public:
     // profile and so the same cookies, same text size), hidden, carrying the
     // same three handlers. It opens nothing until told to navigate.
     virtual std::shared_ptr<BrowserPane> MakeCopy() = 0;
+
+    // Lets the page of a hidden pane go, for a pane that will not be needed
+    // until it is navigated again: the browser engine's process for it ends,
+    // and nothing of the page runs any more (no script, timer, redirect or
+    // request of its own), so the pane raises no notification until the
+    // next Navigate. Meanwhile Address() stays the address it showed and
+    // Document() is empty. The next Navigate starts from a fresh page (the
+    // old address is not loaded again); a pane shown without a navigation
+    // loads the address it showed afresh, with the usual notifications.
+    // Cookies belong to the profile and stay. Called while one of the pane's
+    // notifications is being handled, the page goes once that handling (and
+    // any it is nested in) is done. Does nothing to a shown pane, and a
+    // Navigate or a show before the page went keeps it. A pane that keeps
+    // no page of its own (a stand-in) has nothing to let go.
+    virtual void LetPageGo() {}
 
     // Notifications, run on the user-interface thread from the window
     // message loop, one at a time and in the order the pane met them.

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_browser_pane.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -26,8 +27,7 @@ QtBrowserPane::QtBrowserPane(QWebEngineProfile* profile, QWidget* parent, const 
     : QWebEngineView(parent)
 {
     auto* page = new BrowserPanePage(profile, this);
-    notices_ = std::make_unique<NavigationNotices>(
-        page, [this](const NavigationNotices::Notice& notice) { Deliver(notice); });
+    JoinPage(page);
     if (firstAddress.isValid()) page->setUrl(firstAddress);
     setPage(page);
     // The page's own widget has the focus inside the pane, so the shortcut
@@ -52,6 +52,19 @@ QtBrowserPane::~QtBrowserPane()
 {
     alive_.reset();
     notices_.reset();
+}
+
+void QtBrowserPane::JoinPage(QWebEnginePage* page)
+{
+    notices_ = std::make_unique<NavigationNotices>(
+        page, [this](const NavigationNotices::Notice& notice) { Deliver(notice); });
+    // A discarded page that the engine made active again by itself (its
+    // view was shown) reloads its address and is the pane's page again. A
+    // page let go is replaced and deleted before any other is joined, so the
+    // signal comes from the pane's page.
+    connect(page, &QWebEnginePage::lifecycleStateChanged, this, [this](QWebEnginePage::LifecycleState state) {
+        if (state == QWebEnginePage::LifecycleState::Active) pageLetGo_ = false;
+    });
 }
 
 void QtBrowserPane::KeepInFront(std::vector<QWidget*> siblings)
@@ -123,6 +136,7 @@ void QtBrowserPane::RunWithAddress(const QUrl& address, const std::function<void
     }
     if (alive.expired()) return;
     noticeAddresses_.pop_back();
+    if (letGoPending_ && noticeAddresses_.empty()) DiscardPage();
 }
 
 Text QtBrowserPane::Address() const
@@ -130,6 +144,8 @@ Text QtBrowserPane::Address() const
     QUrl address;
     if (!noticeAddresses_.empty()) {
         address = noticeAddresses_.back();
+    } else if (pageLetGo_) {
+        address = letGoAddress_;
     } else if (page() != nullptr) {
         address = page()->url();
     }
@@ -139,6 +155,8 @@ Text QtBrowserPane::Address() const
 void QtBrowserPane::Navigate(const Text& url)
 {
     if (page() == nullptr || url.empty()) return;
+    letGoPending_ = false;
+    if (pageLetGo_) ReplaceLetGoPage();
     page()->load(QUrl(QStringFromGbk(url)));
 }
 
@@ -149,6 +167,14 @@ bool QtBrowserPane::IsVisible() const
 
 void QtBrowserPane::SetVisible(bool visible)
 {
+    if (visible) {
+        letGoPending_ = false;
+        if (pageLetGo_) {
+            const QUrl address = letGoAddress_;
+            ReplaceLetGoPage();
+            if (address.isValid() && !address.isEmpty()) page()->load(address);
+        }
+    }
     setVisible(visible);
 }
 
@@ -167,6 +193,7 @@ void QtBrowserPane::SendToBottom()
 
 std::shared_ptr<ScriptObject> QtBrowserPane::Document()
 {
+    if (pageLetGo_) return std::make_shared<EmptyScriptObject>();
     return PageScriptObject::DocumentOf(page());
 }
 
@@ -175,11 +202,48 @@ std::shared_ptr<BrowserPane> QtBrowserPane::MakeCopy()
     std::shared_ptr<QtBrowserPane> copy = MakeShared(page()->profile(), parentWidget());
     copy->hide();
     copy->setGeometry(geometry());
-    copy->setZoomFactor(zoomFactor());
+    copy->setZoomFactor(pageLetGo_ ? letGoZoom_ : zoomFactor());
     copy->OnBeforeNavigate = OnBeforeNavigate;
     copy->OnDownloadComplete = OnDownloadComplete;
     copy->OnNewWindow = OnNewWindow;
     return copy;
+}
+
+void QtBrowserPane::LetPageGo()
+{
+    if (!isHidden() || pageLetGo_) return;
+    if (!noticeAddresses_.empty()) {
+        letGoPending_ = true;
+        return;
+    }
+    DiscardPage();
+}
+
+void QtBrowserPane::DiscardPage()
+{
+    letGoPending_ = false;
+    QWebEnginePage* current = page();
+    if (!isHidden() || pageLetGo_ || current == nullptr) return;
+    const QUrl address = current->url();
+    const qreal zoom = current->zoomFactor();
+    current->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    if (current->lifecycleState() != QWebEnginePage::LifecycleState::Discarded) return;
+    letGoAddress_ = address;
+    letGoZoom_ = zoom;
+    pageLetGo_ = true;
+}
+
+void QtBrowserPane::ReplaceLetGoPage()
+{
+    pageLetGo_ = false;
+    const QPointer<QWebEnginePage> old = page();
+    auto* fresh = new BrowserPanePage(old ? old->profile() : nullptr, this);
+    fresh->setZoomFactor(letGoZoom_);
+    // The old page's watcher goes first: it stops watching the old page.
+    notices_.reset();
+    JoinPage(fresh);
+    setPage(fresh);
+    delete old.data();
 }
 
 }  // namespace platform::qt

@@ -7,6 +7,15 @@
 //
 // Everything is used on the user-interface thread. Addresses are reported
 // fully encoded ("%2F" stays "%2F"), as the pane sends them.
+//
+// LetPageGo discards the page (QWebEnginePage::LifecycleState::Discarded):
+// the browser engine ends the page's renderer process. Such a page is never
+// made active again, which would make the engine load its address anew: a
+// later Navigate puts a fresh page (same profile, same text size) in its
+// place, and so does a SetVisible(true), loading the address that was shown.
+// A page that the engine made active again by itself (the pane shown by
+// other means than SetVisible) is kept and reloads, as Qt's own discarded
+// pages do.
 #include <QPointer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -60,6 +69,11 @@ public:
     std::shared_ptr<ScriptObject> Document() override;
     // The copy is a sibling widget, made by MakeShared.
     std::shared_ptr<BrowserPane> MakeCopy() override;
+    void LetPageGo() override;
+
+    // True while the page has been let go and no fresh one has taken its
+    // place.
+    bool PageLetGo() const { return pageLetGo_; }
 
 private:
     void Deliver(const NavigationNotices::Notice& notice);
@@ -67,6 +81,12 @@ private:
     void HandOnHeldNotices();
     // Runs `handler` with Address() reporting `address`.
     void RunWithAddress(const QUrl& address, const std::function<void()>& handler);
+    // Makes `page` the pane's page, watched for notices.
+    void JoinPage(QWebEnginePage* page);
+    // Discards the page of a hidden pane.
+    void DiscardPage();
+    // A fresh page in place of the one let go; the old one is deleted.
+    void ReplaceLetGoPage();
 
     std::unique_ptr<NavigationNotices> notices_;
     // While LetFirstRequestLeave waits, and until the notices it held back
@@ -76,6 +96,13 @@ private:
     std::vector<QPointer<QWidget>> keepInFront_;
     // Addresses of the notices being handled, innermost last.
     std::vector<QUrl> noticeAddresses_;
+    // LetPageGo was called while a notice was being handled: the page goes
+    // once no notice is.
+    bool letGoPending_ = false;
+    bool pageLetGo_ = false;
+    // While the page is let go: the address it showed and its text size.
+    QUrl letGoAddress_;
+    qreal letGoZoom_ = 1.0;
     // Expires when the pane goes, so a handler may destroy its own pane.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
