@@ -101,6 +101,9 @@ void OnDownloadComplete()
         platform::Text nick;
         if (超文本浏览框1->IsVisible() && ReadSellerNick(html, nick)) SwapPaneForGrid();
         StartWork(html);
+        // Once the grid has taken the pane's place, nothing more is wanted
+        // of the member home page until a new sign-in navigates the pane.
+        if (超文本浏览框1 != nullptr && !sellerNick.empty()) 超文本浏览框1->LetPageGo();
         return;
     }
     if (AddressHasMarker(address, EndpointRole::Login)) {

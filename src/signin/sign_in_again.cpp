@@ -36,6 +36,8 @@ void HideSignInPane()
     超文本浏览框1->SetVisible(false);
     超文本浏览框1->SendToBottom();
     if (高级表格1 != nullptr) 高级表格1->SetVisible(true);
+    // The next sign-in navigates the pane to the login page anew.
+    超文本浏览框1->LetPageGo();
 }
 
 // What the pane gained is refused; while the seller's sign-in is still
