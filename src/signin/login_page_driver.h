@@ -6,7 +6,9 @@
 // member home page is reached, whose HTML then starts the work, the pane
 // comes back in front for a security check, the error page ends the
 // program, and no page may open a new window. After the sign-in expired,
-// the member home page of a new sign-in is checked (sign_in_again.h).
+// the member home page of a new sign-in is checked (sign_in_again.h). Once
+// the work has started behind the grid, the hidden pane lets its page go
+// (BrowserPane::LetPageGo): an idle program keeps no renderer for it.
 namespace platform {
 class BrowserPane;
 }

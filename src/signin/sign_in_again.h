@@ -11,7 +11,8 @@
 // the timers stay as they are; another seller's sign-in is refused (the
 // pane set back to the store's cookies) and, while the seller's own
 // sign-in is still expired, the login page shown again. Closing the pane
-// refuses what it held.
+// refuses what it held. Whenever the pane goes (accepted or closed), it
+// lets its page go; the next sign-in navigates it to the login page anew.
 //
 // User-interface thread only; nothing here raises.
 #include <functional>
