@@ -102,6 +102,8 @@ void OnReachPartPressed()
             RefreshNow();
         }
     } catch (...) {
+        // Out of memory on the way: the press does nothing, and the seller
+        // can press again.
     }
 }
 
@@ -117,6 +119,8 @@ void OnBalloonClicked(const platform::BalloonSubject& subject)
         case platform::BalloonTopic::Notice: ShowMainWindow(); return;
         }
     } catch (...) {
+        // Out of memory on the way: the click shows nothing more; the tray
+        // icon still brings the window back.
     }
 }
 
@@ -125,6 +129,8 @@ void OnBrowserPaneEscape()
     try {
         if (signInPaneOpened && !sellerNick.empty()) CloseSignInPane();
     } catch (...) {
+        // Out of memory on the way: the pane stays open, and the seller can
+        // press Escape again.
     }
 }
 
@@ -150,6 +156,8 @@ void CheckSignedInAgain(const std::function<platform::Text()>& readPage)
             }
         }
     } catch (...) {
+        // The page could not be read whole: the changes stay held, and the
+        // next load of the member home page checks again.
     }
     checking = false;
 }

@@ -133,6 +133,8 @@ void QtBrowserPane::RunWithAddress(const QUrl& address, const std::function<void
     try {
         run();
     } catch (...) {
+        // A notice's handler that fails leaves the page where it is, as the
+        // browser would; the pane goes on with the next notice.
     }
     if (alive.expired()) return;
     noticeAddresses_.pop_back();
