@@ -138,7 +138,8 @@ protected:
         pane_->SetVisible(false);
         pane_->LetPageGo();
         ASSERT_TRUE(pane_->PageLetGo());
-        ASSERT_TRUE(WaitFor([&] { return ProcessEnded(renderer); })) << "the renderer " << renderer << " lives on";
+        ASSERT_TRUE(WaitFor([&] { return ProcessEnded(renderer); }))
+            << "the renderer " << renderer << " lives on";
     }
 
     LoopbackHttpServer server_;
@@ -257,7 +258,8 @@ TEST_F(BrowserPaneLetGoTest, ACopyOfAPaneLetGoHasItsTextSizeAndNavigates)
     EXPECT_FALSE(copy->IsVisible());
     EXPECT_DOUBLE_EQ(copyView->zoomFactor(), kTextSize);
     copy->Navigate(Url("/copy"));
-    ASSERT_TRUE(WaitFor([&] { return copy->Address() == Url("/copy") && !server_.RequestsTo("/copy").empty(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return copy->Address() == Url("/copy") && !server_.RequestsTo("/copy").empty(); }));
     EXPECT_EQ(server_.RequestsTo("/copy")[0].Header("Cookie"), "kept=1");
     // The copy carries the original's handlers, which report the original's
     // address: the page let go raised nothing.

@@ -16,10 +16,7 @@ public:
 
     bool isValid() const override { return tabs_ != nullptr && index_ < tabs_->count(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return tabs_ != nullptr ? tabs_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return tabs_ != nullptr ? tabs_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(tabs_); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -65,7 +62,8 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
@@ -94,7 +92,8 @@ public:
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= Tabs()->count()) return nullptr;
-        if (childIds_.size() <= static_cast<size_t>(index)) childIds_.resize(static_cast<size_t>(index) + 1, 0);
+        if (childIds_.size() <= static_cast<size_t>(index))
+            childIds_.resize(static_cast<size_t>(index) + 1, 0);
         QAccessible::Id& id = childIds_[static_cast<size_t>(index)];
         if (id == 0) id = QAccessible::registerAccessibleInterface(new FilterTabAccessible(Tabs(), index));
         return QAccessible::accessibleInterface(id);
