@@ -44,14 +44,6 @@ constexpr std::array<GridColumn, kGridColumnCount> kExportColumns = {
     kEventTimeColumn,   kEventTextColumn, kLogisticsNumberColumn,
 };
 
-const platform::Text& CellOf(const platform::GridRowSnapshot& row, int column)
-{
-    static const platform::Text empty;
-    return column >= 0 && static_cast<std::size_t>(column) < row.cells.size()
-               ? row.cells[static_cast<std::size_t>(column)]
-               : empty;
-}
-
 const platform::Text& TitleOf(GridColumn column)
 {
     static const platform::Text none;
@@ -148,7 +140,7 @@ platform::SpreadsheetTable ExportTableOf(const std::vector<platform::GridRowSnap
             out.cells.reserve(kExportColumns.size());
             for (const GridColumn column : kExportColumns) {
                 const bool ofOrder = column == kOrderNumberColumn || column == kBuyerColumn;
-                out.cells.push_back(CellOf(ofOrder ? *orderRow : row, column));
+                out.cells.push_back((ofOrder ? *orderRow : row).Cell(column));
             }
             out.background = row.background;
             out.bold = row.markedChanged;

@@ -16,14 +16,6 @@ const platform::Text* StatusWordOf(int code)
     return code >= 1 && code <= 7 ? words[static_cast<std::size_t>(code - 1)] : nullptr;
 }
 
-const platform::Text& CellOf(const platform::GridRowSnapshot& row, int column)
-{
-    static const platform::Text empty;
-    return column >= 0 && static_cast<std::size_t>(column) < row.cells.size()
-               ? row.cells[static_cast<std::size_t>(column)]
-               : empty;
-}
-
 }  // namespace
 
 bool IsFilterEntry(int code)
@@ -51,12 +43,12 @@ platform::Text FilterEntryLabel(int code, int count)
 bool RowMatchesFilter(int code, const platform::GridRowSnapshot& row)
 {
     if (row.row < 1) return false;
-    if (const platform::Text* word = StatusWordOf(code)) return CellOf(row, kStatusColumn) == *word;
+    if (const platform::Text* word = StatusWordOf(code)) return row.Cell(kStatusColumn) == *word;
     switch (code) {
     case kFilterAll: return true;
     case kFilterOverdue: return row.background == status_colours::kOverdue;
     case kFilterUpdated: return row.markedChanged;
-    case kFilterNotLookedUp: return CellOf(row, kStatusColumn).empty();
+    case kFilterNotLookedUp: return row.Cell(kStatusColumn).empty();
     default: return false;
     }
 }
@@ -67,7 +59,7 @@ std::array<int, kFilterEntryCount> CountFilterMatches(const std::vector<platform
     for (const platform::GridRowSnapshot& row : rows) {
         if (row.row < 1) continue;
         ++counts[kFilterAll];
-        const platform::Text& word = CellOf(row, kStatusColumn);
+        const platform::Text& word = row.Cell(kStatusColumn);
         if (word.empty()) {
             ++counts[kFilterNotLookedUp];
         } else {

@@ -30,6 +30,14 @@ struct GridRowSnapshot {
     std::vector<Text> cells;
     std::optional<ColourRef> background;  // of its first cell
     bool markedChanged = false;
+
+    // The text of cell `column`; empty text outside the row.
+    const Text& Cell(int column) const
+    {
+        static const Text empty;
+        return column >= 0 && static_cast<size_t>(column) < cells.size() ? cells[static_cast<size_t>(column)]
+                                                                         : empty;
+    }
 };
 
 // Told about every change, on the thread that made it, after the store's
