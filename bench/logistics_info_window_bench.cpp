@@ -177,8 +177,8 @@ int main(int argc, char** argv)
 
     std::string reply;
     std::atomic<Clock::rep> replySent{0};
-    testing_support::LoopbackHttpServer server([&](const testing_support::HttpRequestRecord&) {
-        testing_support::HttpReply answer;
+    test_support::LoopbackHttpServer server([&](const test_support::HttpRequestRecord&) {
+        test_support::ServedReply answer;
         answer.headers = {{"Content-Type", "text/javascript; charset=GBK"}};
         answer.body = reply;
         replySent = Clock::now().time_since_epoch().count();

@@ -92,8 +92,8 @@ int main()
     slowTrace.kinds = {market::FaultKind::Delay};
     slowTrace.delayMs = 200;
     server.Faults().Set("trace", slowTrace);
-    testing_support::PointProgramAtMarket(port);
-    testing_support::SignInCookieStore(server);
+    test_support::PointProgramAtMarket(port);
+    test_support::SignInCookieStore(server);
 
     test_support::FakeGrid grid(kGridColumnCount);
     test_support::RecordingTimer timer;

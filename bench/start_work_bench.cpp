@@ -121,11 +121,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "start_work_bench: the marketplace cannot listen\n");
         return 1;
     }
-    testing_support::PointProgramAtMarket(port);
+    test_support::PointProgramAtMarket(port);
 
     // Signed in as the browser pane would be: the session's cookies in the
     // shared store, the member home page loaded.
-    testing_support::SignInCookieStore(server);
+    test_support::SignInCookieStore(server);
     const platform::Text html = platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::MemberHome)));
 
     ok1Table = new platform::SqliteTable;

@@ -360,8 +360,8 @@ int main(int argc, char** argv)
     market::MarketServer server(options);
     const int port = server.Start();
     server.GetMarket().ReplaceData(ShippedOrders(1500));
-    testing_support::PointProgramAtMarket(port);
-    const auto session = testing_support::SignInCookieStore(server);
+    test_support::PointProgramAtMarket(port);
+    const auto session = test_support::SignInCookieStore(server);
 
     test_support::FakeGrid grid(kGridColumnCount);
     test_support::RecordingStatusBar statusBar;

@@ -17,7 +17,7 @@
 #include <regex>
 #include <sstream>
 
-#include "market/http_client.h"
+#include "tests/support/http_client.h"
 
 extern char** environ;
 
@@ -174,7 +174,7 @@ bool DemoMarket::Start(const std::vector<std::string>& options, const TempFolder
 
 std::string DemoMarket::Control(const std::string& command) const
 {
-    return market_test::Get("http://127.0.0.1:" + std::to_string(port_) + "/__control/" + command).body;
+    return test_support::Get("http://127.0.0.1:" + std::to_string(port_) + "/__control/" + command).body;
 }
 
 QJsonObject DemoMarket::ControlJson(const std::string& command) const

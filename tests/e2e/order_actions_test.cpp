@@ -20,10 +20,10 @@
 #include "e2e_support.h"
 #include "e2e_texts.h"
 #include "expected_grid.h"
-#include "market/http_client.h"
 #include "platform/program_dir.h"
 #include "platform/text.h"
 #include "program_on_desktop_fixture.h"
+#include "tests/support/http_client.h"
 #include "tests/support/scoped_marketplace.h"
 #include "web/endpoints.h"
 
@@ -286,7 +286,7 @@ TEST_F(OrderActionsTest, ShowParcelInfoOpensTheWholeTraceAndClosingGreets)
     const std::string session = market_.ControlJson("signin")["cookie"].toString().toStdString();
     ASSERT_FALSE(session.empty());
     const platform::Text reply = platform::TextOfBytes(
-        market_test::Get(EndpointAddress(EndpointRole::Trace) + Gbk(Cells(row)[2]), session).body);
+        test_support::Get(EndpointAddress(EndpointRole::Trace) + Gbk(Cells(row)[2]), session).body);
     const platform::Text expected = LogisticsInfoText(reply, Gbk(Cells(row)[0]));
     ASSERT_NE(expected.find(Gbk(Cells(row)[5])), std::string::npos) << "trace reply: " << Utf8(reply);
 

@@ -131,9 +131,9 @@ TEST_F(SignInTest, ErrorPageEndsTheProgram)
 
 // A marketplace of the test's own whose login page asks for new windows in
 // every way a page can, then loads itself again.
-testing_support::HttpReply PopUpMarket(const testing_support::HttpRequestRecord& request)
+test_support::ServedReply PopUpMarket(const test_support::HttpRequestRecord& request)
 {
-    testing_support::HttpReply reply;
+    test_support::ServedReply reply;
     reply.headers.push_back({"Content-Type", "text/html; charset=utf-8"});
     const std::string host = request.Header("Host");
     if (request.target == "/my_taobao.htm") {
@@ -160,7 +160,7 @@ testing_support::HttpReply PopUpMarket(const testing_support::HttpRequestRecord&
 
 TEST_F(SignInTest, NoPageOpensANewWindow)
 {
-    testing_support::LoopbackHttpServer server(PopUpMarket);
+    test_support::LoopbackHttpServer server(PopUpMarket);
     const std::string base = "http://market.localhost:" + std::to_string(server.Port());
     ASSERT_TRUE(program_.Start(base, folder_ / "program", folder_, "dorvan"));
 

@@ -30,21 +30,21 @@ using platform::BrowserPane;
 using platform::ScriptObject;
 using platform::Text;
 using platform::qt::QtBrowserPane;
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 constexpr double kTextSize = 1.25;
 
-HttpReply Html(const std::string& body)
+ServedReply Html(const std::string& body)
 {
-    HttpReply reply;
+    ServedReply reply;
     reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
     reply.body = body;
     return reply;
 }
 
-HttpReply Reply(const HttpRequestRecord& request)
+ServedReply Reply(const HttpRequestRecord& request)
 {
     const std::string& target = request.target;
     // A page whose script keeps asking the server, as a page's keep-alive
@@ -57,7 +57,7 @@ HttpReply Reply(const HttpRequestRecord& request)
     }
     if (target.rfind("/tick?", 0) == 0) return Html("tick");
     if (target == "/cookie/set") {
-        HttpReply reply = Html("<html><body>set</body></html>");
+        ServedReply reply = Html("<html><body>set</body></html>");
         reply.headers.push_back({"Set-Cookie", "kept=1; Path=/"});
         return reply;
     }

@@ -32,29 +32,29 @@ using platform::BrowserPane;
 using platform::ScriptObject;
 using platform::Text;
 using platform::qt::QtBrowserPane;
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 const char kFinalMarker[] = "FINAL-PAGE-7341";
 
-HttpReply Html(const std::string& body)
+ServedReply Html(const std::string& body)
 {
-    HttpReply reply;
+    ServedReply reply;
     reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
     reply.body = body;
     return reply;
 }
 
-HttpReply Redirect(const std::string& location)
+ServedReply Redirect(const std::string& location)
 {
-    HttpReply reply;
+    ServedReply reply;
     reply.status = 302;
     reply.headers = {{"Location", location}};
     return reply;
 }
 
-HttpReply Reply(const HttpRequestRecord& request)
+ServedReply Reply(const HttpRequestRecord& request)
 {
     const std::string& target = request.target;
     // Two server redirects; the second hop's address carries an encoded "/".
@@ -88,7 +88,7 @@ HttpReply Reply(const HttpRequestRecord& request)
             "</script><script>noSuchFunction();</script></body></html>");
     }
     if (target == "/cookie/set") {
-        HttpReply reply = Html("<html><body>set</body></html>");
+        ServedReply reply = Html("<html><body>set</body></html>");
         reply.headers.push_back({"Set-Cookie", "shared=1; Path=/"});
         return reply;
     }

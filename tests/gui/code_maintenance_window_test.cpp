@@ -53,9 +53,9 @@ namespace fs = std::filesystem;
 using platform::GbkFromUtf8;
 using platform::Text;
 using platform::qt::QStringFromGbk;
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 QString U(const char* utf8)
 {
@@ -289,7 +289,7 @@ protected:
     int savedAttempts_ = 0;
     int savedWait_ = 0;
     LoopbackHttpServer server_{[](const HttpRequestRecord& request) {
-        HttpReply reply;
+        ServedReply reply;
         reply.headers = {{"Content-Type", "text/html; charset=GBK"}};
         const std::string& target = request.target;
         const std::string detail = std::string(kDetailPath) + "?trade_id=";

@@ -33,9 +33,9 @@
 
 namespace {
 
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 template <typename Condition>
 bool WaitFor(Condition condition, int milliseconds = 20000)
@@ -58,9 +58,9 @@ std::set<std::string> Items(const std::string& cookies)
     return items;
 }
 
-HttpReply Reply(const HttpRequestRecord& request)
+ServedReply Reply(const HttpRequestRecord& request)
 {
-    HttpReply reply;
+    ServedReply reply;
     const std::string& target = request.target;
     if (target == "/page/set") {
         reply.headers = {{"Content-Type", "text/html"},
@@ -102,7 +102,7 @@ class PaneCookies : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file_ = testing_support::FreshCookieStoreFile();
+        file_ = test_support::FreshCookieStoreFile();
         OpenPane();
     }
 

@@ -55,7 +55,7 @@ namespace {
 
 using platform::GbkFromUtf8;
 using platform::Text;
-using testing_support::HttpRequestRecord;
+using test_support::HttpRequestRecord;
 
 QString U(const char* utf8)
 {
@@ -807,7 +807,7 @@ protected:
         driver.stop();
     }
 
-    testing_support::LoopbackTraceServer server_;
+    test_support::LoopbackTraceServer server_;
 };
 
 TEST_F(LogisticsInfoWindowOnMainWindow, ShowsTheWholeTraceOfTheCurrentRowsLogisticsNumber)

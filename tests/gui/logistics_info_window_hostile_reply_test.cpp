@@ -125,7 +125,7 @@ protected:
 
     gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
-    testing_support::LoopbackTraceServer server_;
+    test_support::LoopbackTraceServer server_;
 };
 
 TEST_F(LogisticsInfoWindowOnHostileReply, OpensFillsItsBoxWithItsWholeBoundedTextAndClosesAgain)

@@ -4,11 +4,12 @@
 
 #include "common/patterns.h"
 #include "demo/faults.h"
-#include "market_fixture.h"
 #include "platform/regex.h"
 #include "platform/text.h"
+#include "tests/support/market_fixture.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 class FaultsTest : public MarketFixture {

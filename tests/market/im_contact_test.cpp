@@ -8,7 +8,7 @@
 
 #include "demo/im_window.h"
 #include "demo/url_text.h"
-#include "market_fixture.h"
+#include "tests/support/market_fixture.h"
 #include "tests/support/missing_thing.h"
 
 // Last: the X headers define macros (Success, None) that other headers use as names.
@@ -17,6 +17,7 @@
 #include <X11/Xutil.h>
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 // The address as the program builds it: buyer in UTF-8, seller in code page

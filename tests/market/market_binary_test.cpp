@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "http_client.h"
+#include "tests/support/http_client.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 struct Child {

@@ -13,10 +13,11 @@
 #include "demo/market_options.h"
 #include "demo/sessions.h"
 #include "demo/url_text.h"
-#include "market_fixture.h"
 #include "platform/text.h"
+#include "tests/support/market_fixture.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 struct RememberCase {

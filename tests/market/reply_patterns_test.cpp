@@ -7,11 +7,12 @@
 #include "common/texts.h"
 #include "demo/replies.h"
 #include "demo/signin_pages.h"
-#include "market_fixture.h"
 #include "platform/regex.h"
+#include "tests/support/market_fixture.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 using platform::AllMatches;

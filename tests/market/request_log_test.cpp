@@ -11,11 +11,12 @@
 #include "demo/faults.h"
 #include "demo/json_text.h"
 #include "demo/request_log.h"
-#include "market_fixture.h"
 #include "platform/regex.h"
+#include "tests/support/market_fixture.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 // The text of a string field of a log line, with \u00XX turned back into bytes.

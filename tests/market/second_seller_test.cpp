@@ -8,11 +8,12 @@
 #include "common/patterns.h"
 #include "demo/sessions.h"
 #include "demo/url_text.h"
-#include "market_fixture.h"
 #include "platform/regex.h"
+#include "tests/support/market_fixture.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 using platform::AllMatches;

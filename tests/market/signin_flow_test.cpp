@@ -8,10 +8,11 @@
 #include "common/patterns.h"
 #include "demo/sessions.h"
 #include "demo/url_text.h"
-#include "market_fixture.h"
 #include "platform/regex.h"
+#include "tests/support/market_fixture.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 class SignInFlowTest : public MarketFixture {

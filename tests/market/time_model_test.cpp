@@ -9,11 +9,12 @@
 #include "common/texts.h"
 #include "demo/parcel_journey.h"
 #include "demo/time_model.h"
-#include "market_fixture.h"
 #include "platform/regex.h"
+#include "tests/support/market_fixture.h"
 #include "tracking/sold_orders_query.h"
 
 namespace market_test {
+using namespace test_support;
 namespace {
 
 using platform::AllMatches;

@@ -83,8 +83,8 @@ bool SoakProgram::StartWork(std::string& error)
 {
     const int port = server_->Start();
     if (port <= 0) return error = "the marketplace could not listen", false;
-    testing_support::PointProgramAtMarket(port);
-    testing_support::SignInCookieStore(*server_);
+    test_support::PointProgramAtMarket(port);
+    test_support::SignInCookieStore(*server_);
     const platform::Text home = platform::TextOfBytes(FetchPage(EndpointAddress(EndpointRole::MemberHome)));
     ::StartWork(home);
     if (sellerNick.empty() || orderDb == nullptr || !orderDb->IsOpen())

@@ -10,7 +10,7 @@
 
 #include "platform/cookie_jar.h"
 
-namespace testing_support {
+namespace test_support {
 
 inline std::string FreshCookieStoreFile()
 {
@@ -35,4 +35,4 @@ inline std::string FreshCookieStoreFile()
     return file.string();
 }
 
-}  // namespace testing_support
+}  // namespace test_support

@@ -5,7 +5,7 @@
 #include "platform/cookie_jar.h"
 #include "web/endpoints.h"
 
-namespace testing_support {
+namespace test_support {
 
 std::string InProcessMarketBase(int port)
 {
@@ -30,4 +30,4 @@ market::SessionCookies SignInCookieStore(market::MarketServer& server)
     return session;
 }
 
-}  // namespace testing_support
+}  // namespace test_support

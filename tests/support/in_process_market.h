@@ -9,7 +9,7 @@
 #include "demo/market_server.h"
 #include "demo/sessions.h"
 
-namespace testing_support {
+namespace test_support {
 
 // "market.localhost:PORT", the host every role of the market is a label of.
 std::string InProcessMarketBase(int port);
@@ -22,4 +22,4 @@ void PointProgramAtMarket(int port);
 // cookies in the program's shared cookie store; returns the session.
 market::SessionCookies SignInCookieStore(market::MarketServer& server);
 
-}  // namespace testing_support
+}  // namespace test_support

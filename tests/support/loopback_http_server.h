@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace testing_support {
+namespace test_support {
 
 struct HttpRequestRecord {
     std::string raw;  // everything received, byte for byte
@@ -60,7 +60,7 @@ struct HttpRequestRecord {
     }
 };
 
-struct HttpReply {
+struct ServedReply {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
@@ -70,7 +70,7 @@ struct HttpReply {
 
 class LoopbackHttpServer {
 public:
-    using Handler = std::function<HttpReply(const HttpRequestRecord&)>;
+    using Handler = std::function<ServedReply(const HttpRequestRecord&)>;
 
     explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler))
     {
@@ -224,7 +224,7 @@ private:
             std::lock_guard<std::mutex> guard(mutex_);
             requests_.push_back(request);
         }
-        HttpReply reply = handler_(request);
+        ServedReply reply = handler_(request);
         if (reply.resetInstead) {
             linger hard{1, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
@@ -263,4 +263,4 @@ private:
     std::vector<std::string> fragments_;
 };
 
-}  // namespace testing_support
+}  // namespace test_support

@@ -15,7 +15,7 @@
 #include "loopback_http_server.h"
 #include "web/endpoints.h"
 
-namespace testing_support {
+namespace test_support {
 
 class LoopbackTraceServer {
 public:
@@ -43,9 +43,9 @@ public:
     std::vector<HttpRequestRecord> TraceRequests() const { return server_.RequestsTo(kTracePath); }
 
 private:
-    HttpReply Answer(const HttpRequestRecord& request)
+    ServedReply Answer(const HttpRequestRecord& request)
     {
-        HttpReply reply;
+        ServedReply reply;
         if (request.target.rfind(kTracePath, 0) != 0) {
             reply.status = 404;
             return reply;
@@ -61,4 +61,4 @@ private:
     LoopbackHttpServer server_{[this](const HttpRequestRecord& request) { return Answer(request); }};
 };
 
-}  // namespace testing_support
+}  // namespace test_support

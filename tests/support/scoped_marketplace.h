@@ -10,6 +10,11 @@
 
 namespace test_support {
 
+// A marketplace address on which nothing answers: a loopback port no test
+// server listens on, for tests whose requests must fail at once or never
+// matter.
+inline constexpr const char* kNothingAnswersMarketplace = "http://market.localhost:65531";
+
 class ScopedMarketplace {
 public:
     // A null address: the real marketplace.

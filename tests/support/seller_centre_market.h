@@ -14,7 +14,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "web/endpoints.h"
 
-namespace testing_support {
+namespace test_support {
 
 class SellerCentreMarket {
 public:
@@ -44,9 +44,9 @@ public:
     }
 
 private:
-    HttpReply Reply(const HttpRequestRecord& request) const
+    ServedReply Reply(const HttpRequestRecord& request) const
     {
-        HttpReply reply;
+        ServedReply reply;
         if (request.target.rfind("/ajaxProxy.do", 0) == 0) {
             const bool signedIn =
                 signInCookie_.empty() || request.Header("Cookie").find(signInCookie_) != std::string::npos;
@@ -64,4 +64,4 @@ private:
     LoopbackHttpServer server_;
 };
 
-}  // namespace testing_support
+}  // namespace test_support

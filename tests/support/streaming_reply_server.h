@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-namespace testing_support {
+namespace test_support {
 
 class StreamingReplyServer {
 public:
@@ -100,4 +100,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace testing_support
+}  // namespace test_support

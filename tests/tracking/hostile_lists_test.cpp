@@ -38,7 +38,7 @@ std::string ListReply(const std::string& totalPage, const Rows& orderIds)
            "}}";
 }
 
-int PageOf(const testing_support::HttpRequestRecord& request)
+int PageOf(const test_support::HttpRequestRecord& request)
 {
     const size_t at = request.body.find("pageNum=");
     return at == std::string::npos ? 0 : std::atoi(request.body.c_str() + at + 8);
@@ -60,12 +60,12 @@ protected:
     }
 
     // A marketplace whose every request is answered by `handler`.
-    void Serve(testing_support::LoopbackHttpServer::Handler handler)
+    void Serve(test_support::LoopbackHttpServer::Handler handler)
     {
-        server_ = std::make_unique<testing_support::LoopbackHttpServer>(std::move(handler));
-        testing_support::PointProgramAtMarket(server_->Port());
+        server_ = std::make_unique<test_support::LoopbackHttpServer>(std::move(handler));
+        test_support::PointProgramAtMarket(server_->Port());
     }
-    std::vector<testing_support::HttpRequestRecord> ListRequests()
+    std::vector<test_support::HttpRequestRecord> ListRequests()
     {
         return server_->RequestsTo("/trade/itemlist/asyncSold.htm");
     }
@@ -85,7 +85,7 @@ protected:
         }
     }
 
-    std::unique_ptr<testing_support::LoopbackHttpServer> server_;
+    std::unique_ptr<test_support::LoopbackHttpServer> server_;
 };
 
 TEST_F(HostileListsTest, APageCountOutsideZeroToTheBoundIsAListThatCouldNotBeRead)
@@ -101,8 +101,8 @@ TEST_F(HostileListsTest, APageCountOutsideZeroToTheBoundIsAListThatCouldNotBeRea
         {"", 1, false},
     };
     for (const auto& c : cases) {
-        Serve([&](const testing_support::HttpRequestRecord& request) {
-            testing_support::HttpReply reply;
+        Serve([&](const test_support::HttpRequestRecord& request) {
+            test_support::ServedReply reply;
             if (request.target.rfind("/trade/", 0) == 0)
                 reply.body =
                     c.totalPage.empty() ? "{\"error\":\"\",\"mainOrders\":[]}" : ListReply(c.totalPage, {});
@@ -181,8 +181,8 @@ TEST_F(HostileListsTest, AHarvestPageThatComesBackWithoutTheListIsAskedAgainOnce
 {
     for (bool failsTwice : {false, true}) {
         auto answered = std::make_shared<std::map<int, int>>();
-        Serve([answered, failsTwice](const testing_support::HttpRequestRecord& request) {
-            testing_support::HttpReply reply;
+        Serve([answered, failsTwice](const test_support::HttpRequestRecord& request) {
+            test_support::ServedReply reply;
             if (request.target.rfind("/trade/", 0) != 0) return reply;
             const int page = PageOf(request);
             const int times = ++(*answered)[page];
@@ -213,8 +213,8 @@ TEST_F(HostileListsTest, AHarvestPageThatComesBackWithoutTheListIsAskedAgainOnce
 // still without numbers and add the parcel again each time.
 TEST_F(HostileListsTest, AnOrderWhoseNumbersBeginEmptyKeepsItsRowsOverTwentyTicks)
 {
-    Serve([](const testing_support::HttpRequestRecord& request) {
-        testing_support::HttpReply reply;
+    Serve([](const test_support::HttpRequestRecord& request) {
+        test_support::ServedReply reply;
         if (request.target.rfind("/trade/", 0) == 0) {
             reply.body = request.body.find("orderStatus=SEND") != std::string::npos ? ListReply("1", {"1401"})
                                                                                     : ListReply("1", {});

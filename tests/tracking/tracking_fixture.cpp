@@ -136,7 +136,7 @@ void TrackingFixture::StartWithOrders(std::vector<market::Order> orders, market:
     market::DataSet data;
     data.orders = std::move(orders);
     TheMarket().ReplaceData(std::move(data));
-    testing_support::SignInCookieStore(Server());
+    test_support::SignInCookieStore(Server());
 }
 
 void TrackingFixture::OpenSellerDatabase()

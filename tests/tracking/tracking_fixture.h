@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "demo/market_types.h"
-#include "market_fixture.h"
 #include "platform/sqlite_db.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_grid.h"
+#include "tests/support/market_fixture.h"
 
 namespace tracking_test {
 
@@ -28,7 +28,7 @@ struct LoggedCall {
     std::string role, path, query, body, arrived, finished;
 };
 
-class TrackingFixture : public market_test::MarketFixture {
+class TrackingFixture : public test_support::MarketFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -17,16 +17,16 @@
 
 namespace {
 
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 class ClosedOrderPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         test_support::InstallFakePlatform();
-        testing_support::FreshCookieStoreFile();
+        test_support::FreshCookieStoreFile();
         setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
                1);
         ReloadMarketplaceSetting();
@@ -39,7 +39,7 @@ protected:
 
     std::string page_;
     LoopbackHttpServer server_{[this](const HttpRequestRecord&) {
-        HttpReply reply;
+        ServedReply reply;
         reply.body = page_;
         return reply;
     }};

@@ -17,9 +17,9 @@
 
 namespace {
 
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 const std::string kDetailPath = "/user/order_detail_new.htm";
 
@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         test_support::InstallFakePlatform();
-        testing_support::FreshCookieStoreFile();
+        test_support::FreshCookieStoreFile();
         savedAttempts_ = codeDiscoveryAttempts;
         savedWait_ = codeDiscoveryWaitMs;
         codeDiscoveryAttempts = 4;
@@ -58,15 +58,15 @@ protected:
 
     void Answer(std::vector<std::string> pages)
     {
-        std::vector<HttpReply> replies;
+        std::vector<ServedReply> replies;
         for (auto& page : pages) {
-            HttpReply reply;
+            ServedReply reply;
             reply.body = std::move(page);
             replies.push_back(std::move(reply));
         }
         AnswerWith(std::move(replies));
     }
-    void AnswerWith(std::vector<HttpReply> replies)
+    void AnswerWith(std::vector<ServedReply> replies)
     {
         std::lock_guard<std::mutex> hold(mutex_);
         replies_ = std::move(replies);
@@ -77,13 +77,13 @@ protected:
     int savedAttempts_ = 0;
     int savedWait_ = 0;
     std::mutex mutex_;
-    std::vector<HttpReply> replies_;
+    std::vector<ServedReply> replies_;
     size_t served_ = 0;
     // The login page answers by itself; every other request takes the next
     // reply.
     LoopbackHttpServer server_{[this](const HttpRequestRecord& request) {
         std::lock_guard<std::mutex> hold(mutex_);
-        HttpReply reply;
+        ServedReply reply;
         if (request.target.rfind("/member/login.jhtml", 0) == 0) {
             reply.body = "<html><body>login</body></html>";
         } else if (!replies_.empty()) {
@@ -132,20 +132,20 @@ TEST_F(CodeDiscoveryTest, AsksOnceEvenWhenTheNumberOfAttemptsIsBelowOne)
 TEST_F(CodeDiscoveryTest, TellsAnAnswerFromAnExpiredSignInAndAnUnreachableMarketplace)
 {
     codeDiscoveryAttempts = 2;
-    HttpReply errorPage;
+    ServedReply errorPage;
     errorPage.status = 500;
     errorPage.body = PageWithNumbers({});
-    HttpReply toLogin;
+    ServedReply toLogin;
     toLogin.status = 302;
     toLogin.headers = {{"Location", "http://login.market.localhost:" + std::to_string(server_.Port()) +
                                         "/member/login.jhtml?redirectURL=x"}};
-    HttpReply reset;
+    ServedReply reset;
     reset.resetInstead = true;
-    HttpReply emptyPage;
+    ServedReply emptyPage;
     emptyPage.body = PageWithNumbers({});
     const struct {
         const char* what;
-        std::vector<HttpReply> replies;
+        std::vector<ServedReply> replies;
         ReplyVerdict verdict;
     } cases[] = {
         {"a real page without numbers", {emptyPage}, ReplyVerdict::Answered},

@@ -39,7 +39,7 @@ const Cookie* Find(const std::vector<Cookie>& cookies, const Text& name)
 
 class CookieStore : public ::testing::Test {
 protected:
-    void SetUp() override { file_ = testing_support::FreshCookieStoreFile(); }
+    void SetUp() override { file_ = test_support::FreshCookieStoreFile(); }
     std::string file_;
 };
 
@@ -196,10 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CookieRestart, ::testing::ValuesIn(kRestartCases
 
 TEST_F(CookieStore, ASessionSignInIsSentForTheWholeRunAndGoneAfterARestart)
 {
-    using testing_support::HttpReply;
-    using testing_support::HttpRequestRecord;
-    testing_support::LoopbackHttpServer server([](const HttpRequestRecord& request) {
-        HttpReply reply;
+    using test_support::HttpRequestRecord;
+    using test_support::ServedReply;
+    test_support::LoopbackHttpServer server([](const HttpRequestRecord& request) {
+        ServedReply reply;
         if (request.target == "/sign-in") {
             reply.headers = {{"Set-Cookie", "cookie2=s; Domain=market.localhost; Path=/; HttpOnly"},
                              {"Set-Cookie", "_nk_=n; Domain=market.localhost; Path=/"},

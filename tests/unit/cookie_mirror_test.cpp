@@ -18,7 +18,7 @@ class CookieMirrorBookkeeping : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::FreshCookieStoreFile();
+        test_support::FreshCookieStoreFile();
         savedKept_ = platform::cookie_store::echoesAwaitedKept;
         platform::cookie_store::echoesAwaitedKept = kKept;
         // A pane that is told every change and reports none of them back.
@@ -87,7 +87,7 @@ class HeldPaneChanges : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::FreshCookieStoreFile();
+        test_support::FreshCookieStoreFile();
         token_ = platform::SetCookieChangeListener(
             [this](const std::vector<Cookie>& added, const std::vector<Cookie>& removed) {
                 for (const Cookie& c : added) toldAdded_.push_back(c.name + "=" + c.value);

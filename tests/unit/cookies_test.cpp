@@ -95,7 +95,7 @@ class MarketplaceCookies : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::FreshCookieStoreFile();
+        test_support::FreshCookieStoreFile();
         platform::SetCookieWriteObserver([this](const Text& url, const Text& name, const Text& data) {
             writes_.emplace_back(url, name, data);
         });
@@ -167,10 +167,10 @@ TEST_F(MarketplaceCookies, ClearingWithoutCookiesWritesNothing)
 
 TEST_F(MarketplaceCookies, AfterClearingNoRequestCarriesAMarketplaceCookie)
 {
-    using testing_support::HttpReply;
-    using testing_support::HttpRequestRecord;
-    testing_support::LoopbackHttpServer server([](const HttpRequestRecord& request) {
-        HttpReply reply;
+    using test_support::HttpRequestRecord;
+    using test_support::ServedReply;
+    test_support::LoopbackHttpServer server([](const HttpRequestRecord& request) {
+        ServedReply reply;
         if (request.target == "/sign-in") {
             reply.headers = {{"Set-Cookie", "host_only=1; Path=/"},
                              {"Set-Cookie", "session=2; Domain=market.localhost; Path=/; HttpOnly"},
@@ -200,15 +200,15 @@ TEST_F(MarketplaceCookies, AfterClearingNoRequestCarriesAMarketplaceCookie)
 
 TEST_F(MarketplaceCookies, ClearingRemovesASignInLongerThanTheReadBuffers)
 {
-    using testing_support::HttpReply;
-    using testing_support::HttpRequestRecord;
+    using test_support::HttpRequestRecord;
+    using test_support::ServedReply;
     // Nine cookies of some 560 bytes, three of them HttpOnly: each of the two
     // reads needs well over 3000 bytes.
     const Text value(550, 'v');
     std::vector<Text> names;
     for (int i = 0; i < 9; ++i) names.push_back("sign_in_" + std::to_string(i));
-    testing_support::LoopbackHttpServer server([&](const HttpRequestRecord& request) {
-        HttpReply reply;
+    test_support::LoopbackHttpServer server([&](const HttpRequestRecord& request) {
+        ServedReply reply;
         if (request.target == "/sign-in") {
             for (size_t i = 0; i < names.size(); ++i) {
                 reply.headers.push_back({"Set-Cookie", names[i] + "=" + value +

@@ -18,20 +18,20 @@
 
 namespace {
 
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
-HttpReply Body(std::string body)
+ServedReply Body(std::string body)
 {
-    HttpReply reply;
+    ServedReply reply;
     reply.body = std::move(body);
     return reply;
 }
 
 class FetchPageTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing_support::FreshCookieStoreFile(); }
+    void SetUp() override { test_support::FreshCookieStoreFile(); }
 
     std::string Address(const LoopbackHttpServer& server, const std::string& host, const std::string& path)
     {
@@ -104,7 +104,7 @@ TEST_F(FetchPageTest, LargeBodyArrivesWholeAndInOrder)
     for (int i = 0; big.size() < 100 * 1024; ++i) big += std::to_string(i) + ",";
     big += std::string("\0\x01\xFF tail", 8);  // zero bytes stay in the byte array
     LoopbackHttpServer server([&](const HttpRequestRecord&) {
-        HttpReply reply = Body(big);
+        ServedReply reply = Body(big);
         reply.pieceSize = 700;
         return reply;
     });
@@ -114,7 +114,7 @@ TEST_F(FetchPageTest, LargeBodyArrivesWholeAndInOrder)
 TEST_F(FetchPageTest, ErrorStatusBodiesAreReturnedLikeAnyOther)
 {
     LoopbackHttpServer server([](const HttpRequestRecord&) {
-        HttpReply reply = Body("not here");
+        ServedReply reply = Body("not here");
         reply.status = 404;
         return reply;
     });
@@ -124,7 +124,7 @@ TEST_F(FetchPageTest, ErrorStatusBodiesAreReturnedLikeAnyOther)
 TEST_F(FetchPageTest, RedirectsAreFollowed)
 {
     LoopbackHttpServer server([](const HttpRequestRecord& r) {
-        HttpReply reply;
+        ServedReply reply;
         if (r.target == "/start") {
             reply.status = 302;
             reply.headers = {{"Location", "/middle"}, {"Set-Cookie", "hop=1; Path=/"}};
@@ -162,7 +162,7 @@ TEST_P(PlainRedirect, IsFollowedToHttpAndHttps)
 {
     const RedirectCase c = GetParam();
     LoopbackHttpServer server([&c](const HttpRequestRecord& r) {
-        HttpReply reply;
+        ServedReply reply;
         if (r.target == "/start") {
             std::string location = c.location;
             const size_t at = location.find("{port}");
@@ -246,7 +246,7 @@ TEST_F(FetchPageTest, FailuresGiveAnEmptyByteArray)
     EXPECT_EQ(FetchPage("http://" + std::string(70, 'n') + ".example/"), "");
 
     LoopbackHttpServer resetting([](const HttpRequestRecord&) {
-        HttpReply reply;
+        ServedReply reply;
         reply.resetInstead = true;
         return reply;
     });
@@ -261,7 +261,7 @@ TEST_F(FetchPageTest, FailuresGiveAnEmptyByteArray)
 TEST_F(FetchPageTest, CookiesOfRepliesAreSentWithLaterRequests)
 {
     LoopbackHttpServer server([](const HttpRequestRecord& r) {
-        HttpReply reply = Body(r.Header("Cookie"));
+        ServedReply reply = Body(r.Header("Cookie"));
         if (r.target == "/set") {
             reply.headers = {{"Set-Cookie", "sid=abc; Path=/; HttpOnly"},
                              {"Set-Cookie", "wide=1; Domain=market.localhost; Path=/"}};
@@ -279,7 +279,7 @@ TEST_F(FetchPageTest, CookiesSurviveARestart)
 {
     const std::string file = platform::CookieStoreFile();
     LoopbackHttpServer server([](const HttpRequestRecord& r) {
-        HttpReply reply = Body(r.Header("Cookie"));
+        ServedReply reply = Body(r.Header("Cookie"));
         if (r.target == "/set") reply.headers = {{"Set-Cookie", "sid=kept; Path=/; HttpOnly; Max-Age=86400"}};
         return reply;
     });
@@ -302,7 +302,7 @@ TEST_F(FetchPageTest, ConcurrentRequestsShareTheCookieStore)
         size_t slash = r.target.find('/', 2);
         std::string thread = r.target.substr(2, slash - 2);
         std::string round = r.target.substr(slash + 1);
-        HttpReply reply = Body(r.Header("Cookie"));
+        ServedReply reply = Body(r.Header("Cookie"));
         reply.headers = {{"Set-Cookie", "t" + thread + "=" + round + "; Path=/t" + thread}};
         return reply;
     });

@@ -9,9 +9,9 @@
 
 namespace {
 
-using testing_support::HttpReply;
-using testing_support::HttpRequestRecord;
-using testing_support::LoopbackHttpServer;
+using test_support::HttpRequestRecord;
+using test_support::LoopbackHttpServer;
+using test_support::ServedReply;
 
 constexpr unsigned long kPlainFlags = platform::kInternetFlagReload | platform::kInternetFlagNeedFile;
 
@@ -44,7 +44,7 @@ std::string WithPort(std::string text, int port)
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing_support::FreshCookieStoreFile(); }
+    void SetUp() override { test_support::FreshCookieStoreFile(); }
 };
 
 // Host texts that an address parser would read another host, port or path
@@ -67,7 +67,7 @@ class HostText : public HttpClientTest, public ::testing::WithParamInterface<con
 
 TEST_P(HostText, HoldingAddressSyntaxFailsWithoutAnyConnection)
 {
-    LoopbackHttpServer server([](const HttpRequestRecord&) { return HttpReply{200, {}, "reached"}; });
+    LoopbackHttpServer server([](const HttpRequestRecord&) { return ServedReply{200, {}, "reached"}; });
     const std::string host = WithPort(GetParam(), server.Port());
     EXPECT_EQ(Get(host, server.Port(), "/x", kPlainFlags), "(refused)") << host;
     EXPECT_TRUE(server.Requests().empty()) << host;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HostText, ::testing::ValuesIn(kHostTexts));
 TEST_F(HttpClientTest, PlainHostNamesReachExactlyThatHostAndPort)
 {
     LoopbackHttpServer server([](const HttpRequestRecord& r) {
-        return HttpReply{200, {}, r.Header("Host")};
+        return ServedReply{200, {}, r.Header("Host")};
     });
     const std::string port = std::to_string(server.Port());
     EXPECT_EQ(Get("127.0.0.1", server.Port(), "/", kPlainFlags), "127.0.0.1:" + port);
@@ -88,7 +88,7 @@ TEST_F(HttpClientTest, PlainHostNamesReachExactlyThatHostAndPort)
 
 TEST_F(HttpClientTest, ObjectPathKeepsItsQueryAndDropsItsFragment)
 {
-    LoopbackHttpServer server([](const HttpRequestRecord& r) { return HttpReply{200, {}, r.target}; });
+    LoopbackHttpServer server([](const HttpRequestRecord& r) { return ServedReply{200, {}, r.target}; });
     struct {
         const char* path;
         const char* target;
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RedirectSchemesOf, ::testing::ValuesIn(kRedirect
 TEST_F(HttpClientTest, RedirectToHttpsIsFollowedOnlyWhenTheFlagsAllowIt)
 {
     LoopbackHttpServer server([](const HttpRequestRecord& r) {
-        HttpReply reply;
+        ServedReply reply;
         if (r.target == "/start") {
             reply.status = 302;
             reply.headers = {{"Location", "https://b.market.localhost:" +

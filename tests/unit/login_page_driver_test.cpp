@@ -438,7 +438,7 @@ TEST_F(LoginPageDriverTest, AMemberHomeLoadDuringTheReadsOfAnotherStartsNoSecond
     constexpr int kHandled = 42;
     EXPECT_EXIT(
         {
-            testing_support::SellerCentreMarket market;
+            test_support::SellerCentreMarket market;
             platform::SetProgramDirectory(folder.string());
             element_->texts["outerhtml"] = kIdentityPage;
             pane_.address = Address(EndpointRole::MemberHome);
@@ -462,7 +462,7 @@ TEST_F(LoginPageDriverTest, AMemberHomePageWithoutIdentityLeavesTheStartToTheNex
     constexpr int kHandled = 42;
     EXPECT_EXIT(
         {
-            testing_support::SellerCentreMarket market;
+            test_support::SellerCentreMarket market;
             platform::SetProgramDirectory(folder.string());
             pane_.address = Address(EndpointRole::MemberHome);
             OnDownloadComplete();

@@ -30,7 +30,7 @@ TEST(PrivateFiles, TheCookieFileIsWrittenForTheUserAloneWhateverModeItHad)
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
         fs::perms::all};
     for (const std::optional<fs::perms>& mode : before) {
-        const std::string file = testing_support::FreshCookieStoreFile();
+        const std::string file = test_support::FreshCookieStoreFile();
         platform::SetCookieStoreFile("");
         if (mode) {
             std::ofstream(file) << "# Netscape HTTP Cookie File\n";

@@ -15,7 +15,7 @@
 namespace {
 
 using platform::ReplyOutcome;
-using testing_support::StreamingReplyServer;
+using test_support::StreamingReplyServer;
 
 struct RawReply {
     const char* what;
@@ -59,7 +59,7 @@ const RawReply kRawReplies[] = {
 
 class RawReplyOutcome : public ::testing::TestWithParam<RawReply> {
 protected:
-    void SetUp() override { testing_support::FreshCookieStoreFile(); }
+    void SetUp() override { test_support::FreshCookieStoreFile(); }
 };
 
 TEST_P(RawReplyOutcome, TellsWholeCutAndFailedAndGivesBytesOnlyForWholeReplies)
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RawReplyOutcome, ::testing::ValuesIn(kRawReplies
 
 TEST(ReplyOutcome, NoServerListeningIsAFailedRequestWithoutAnAddress)
 {
-    testing_support::FreshCookieStoreFile();
+    test_support::FreshCookieStoreFile();
     // A port taken from a server that has stopped again: nothing listens.
     int port = 0;
     {
@@ -94,7 +94,7 @@ TEST(ReplyOutcome, NoServerListeningIsAFailedRequestWithoutAnAddress)
 
 TEST(ReplyOutcome, TheFinalAddressIsTheOneAfterEveryRedirect)
 {
-    testing_support::FreshCookieStoreFile();
+    test_support::FreshCookieStoreFile();
     StreamingReplyServer server([](int fd, const std::atomic<bool>&) {
         StreamingReplyServer::SendBytes(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
     });

@@ -14,7 +14,7 @@
 
 namespace {
 
-using testing_support::StreamingReplyServer;
+using test_support::StreamingReplyServer;
 
 constexpr int kShortTimeLimitMs = 300;
 constexpr int kShortByteLimit = 64 * 1024;
@@ -24,7 +24,7 @@ class RequestBoundsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::FreshCookieStoreFile();
+        test_support::FreshCookieStoreFile();
         savedTimeLimitMs_ = platform::requestTimeLimitMs;
         savedByteLimit_ = platform::replyByteLimit;
         platform::requestTimeLimitMs = kShortTimeLimitMs;

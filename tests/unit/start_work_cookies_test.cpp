@@ -33,8 +33,8 @@ TEST(StartWorkCookies, TheSellerCentreRequestCarriesACookieThePaneHasNotYetHande
     constexpr int kReturned = 42;
     EXPECT_EXIT(
         {
-            testing_support::FreshCookieStoreFile();
-            testing_support::SellerCentreMarket market("pane_signin=1");
+            test_support::FreshCookieStoreFile();
+            test_support::SellerCentreMarket market("pane_signin=1");
             platform::SetProgramDirectory(folder.string());
             // The pane's report of the cookie is still on its way until the
             // store catches up with the pane.

@@ -150,7 +150,7 @@ TEST_F(WindowChromeTest, ExitAnsweredNoLeavesTheTimersRunning)
 std::string SharedCookieStoreFile()
 {
     const char* parentsFile = std::getenv("DORVAN_EXIT_TEST_COOKIE_FILE");
-    const std::string file = parentsFile != nullptr ? parentsFile : testing_support::FreshCookieStoreFile();
+    const std::string file = parentsFile != nullptr ? parentsFile : test_support::FreshCookieStoreFile();
     setenv("DORVAN_EXIT_TEST_COOKIE_FILE", file.c_str(), 1);
     platform::SetCookieStoreFile(file);
     return file;

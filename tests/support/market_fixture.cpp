@@ -1,4 +1,4 @@
-#include "market_fixture.h"
+#include "tests/support/market_fixture.h"
 
 #include <cstdlib>
 
@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "tests/support/in_process_market.h"
 
-namespace market_test {
+namespace test_support {
 
 market::MarketOptions MarketFixture::DefaultOptions()
 {
@@ -22,7 +22,7 @@ void MarketFixture::StartMarket(market::MarketOptions options)
     server_ = std::make_unique<market::MarketServer>(options);
     port_ = server_->Start();
     ASSERT_GT(port_, 0);
-    testing_support::PointProgramAtMarket(port_);
+    test_support::PointProgramAtMarket(port_);
 }
 
 void MarketFixture::TearDown()
@@ -35,7 +35,7 @@ void MarketFixture::TearDown()
 
 std::string MarketFixture::Base() const
 {
-    return testing_support::InProcessMarketBase(port_);
+    return test_support::InProcessMarketBase(port_);
 }
 
 std::string MarketFixture::Url(const std::string& label, const std::string& pathAndQuery) const
@@ -59,4 +59,4 @@ bool IsLoginPage(const HttpReply& reply)
            reply.effectiveUrl.find("/member/login.jhtml") != std::string::npos;
 }
 
-}  // namespace market_test
+}  // namespace test_support

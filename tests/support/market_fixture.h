@@ -8,10 +8,10 @@
 #include <string>
 
 #include "demo/market_server.h"
-#include "http_client.h"
+#include "tests/support/http_client.h"
 #include "web/endpoints.h"
 
-namespace market_test {
+namespace test_support {
 
 class MarketFixture : public ::testing::Test {
 protected:
@@ -44,4 +44,4 @@ private:
 // sign-in gets instead of data.
 bool IsLoginPage(const HttpReply& reply);
 
-}  // namespace market_test
+}  // namespace test_support

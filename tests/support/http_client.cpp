@@ -1,9 +1,9 @@
-#include "http_client.h"
+#include "tests/support/http_client.h"
 
 #include <cctype>
 #include <mutex>
 
-namespace market_test {
+namespace test_support {
 namespace {
 
 size_t CollectBody(char* data, size_t size, size_t count, void* target)
@@ -93,4 +93,4 @@ HttpReply Post(const std::string& url, const std::string& body, const std::strin
     return Fetch(call);
 }
 
-}  // namespace market_test
+}  // namespace test_support

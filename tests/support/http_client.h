@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace market_test {
+namespace test_support {
 
 struct HttpCall {
     std::string url;
@@ -32,4 +32,4 @@ HttpReply Fetch(const HttpCall& call);
 HttpReply Get(const std::string& url, const std::string& cookie = std::string());
 HttpReply Post(const std::string& url, const std::string& body, const std::string& cookie = std::string());
 
-}  // namespace market_test
+}  // namespace test_support
