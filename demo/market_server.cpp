@@ -57,6 +57,9 @@ struct MarketServer::Impl {
     ImReceptionWindows imWindows;
     httplib::Server server;
     std::thread serverThread;
+    // Set once the server thread has made its pool of threads (just after
+    // the server reports that it runs).
+    std::atomic<bool> poolMade{false};
     std::thread clockThread;
     std::mutex clockMutex;
     std::condition_variable clockWake;
@@ -153,7 +156,11 @@ int MarketServer::Start()
 
     // Browsers keep several connections per host open; every open connection
     // holds a thread of the pool.
-    impl.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    impl.server.new_task_queue = [&impl] {
+        auto* pool = new httplib::ThreadPool(32);
+        impl.poolMade = true;
+        return pool;
+    };
     impl.server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         served = ServedRequest{};
         served.arrived = std::chrono::system_clock::now();
@@ -185,10 +192,12 @@ int MarketServer::Start()
                     ? impl.server.bind_to_any_port("127.0.0.1")
                     : (impl.server.bind_to_port("127.0.0.1", impl.options.port) ? impl.options.port : -1);
     if (impl.port <= 0) return impl.port = -1;
+    impl.poolMade = false;
     impl.serverThread = std::thread([&impl] { impl.server.listen_after_bind(); });
     // The server can only be stopped once it runs; connections made before
-    // that wait in the listening socket's queue.
-    for (int i = 0; i < 5000 && !impl.server.is_running(); ++i)
+    // that wait in the listening socket's queue. Waiting for the pool as well
+    // leaves the process with the threads it keeps when Start returns.
+    for (int i = 0; i < 5000 && !(impl.server.is_running() && impl.poolMade); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (impl.options.paceSeconds > 0) {
         impl.clockStop = false;
