@@ -28,7 +28,21 @@ std::string ContactAddress(const platform::Text& buyer, const platform::Text& se
            "&site=cntaobao&fromid=cntaobao" + market::PercentEncoded(seller);
 }
 
-class ImContactTest : public MarketFixture {};
+class ImContactTest : public MarketFixture {
+protected:
+    static bool HaveDisplay()
+    {
+        const char* display = std::getenv("DISPLAY");
+        return display != nullptr && *display != '\0';
+    }
+    // The market with its stand-in reception window (on the X display).
+    void StartMarketWithReceptionWindow()
+    {
+        auto options = DefaultOptions();
+        options.imWindow = true;
+        StartMarket(options);
+    }
+};
 
 TEST_F(ImContactTest, VisitsAreRecordedWithBothNames)
 {
@@ -121,11 +135,8 @@ void SendCloseRequest(Window window)
 
 TEST_F(ImContactTest, ReceptionWindowOpensWhenAskedFor)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') SKIP_FOR_MISSING() << "no X display";
-    auto options = DefaultOptions();
-    options.imWindow = true;
-    StartMarket(options);
+    if (!HaveDisplay()) SKIP_FOR_MISSING() << "no X display";
+    StartMarketWithReceptionWindow();
     const std::string title = market::ReceptionWindowTitle(TheMarket().SellerNick());
     EXPECT_EQ(title, "演示小店 - 接待中心");
     EXPECT_FALSE(ReceptionWindowExists(title));
@@ -137,11 +148,8 @@ TEST_F(ImContactTest, ReceptionWindowOpensWhenAskedFor)
 
 TEST_F(ImContactTest, TheCloseBoxClosesTheReceptionWindowAndTheMarketplaceGoesOn)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') SKIP_FOR_MISSING() << "no X display";
-    auto options = DefaultOptions();
-    options.imWindow = true;
-    StartMarket(options);
+    if (!HaveDisplay()) SKIP_FOR_MISSING() << "no X display";
+    StartMarketWithReceptionWindow();
     const std::string title = market::ReceptionWindowTitle(TheMarket().SellerNick());
     const std::string contact = ContactAddress(platform::GbkFromUtf8("买家"), TheMarket().SellerNick());
     Get(contact);

@@ -47,6 +47,17 @@ public:
         std::lock_guard<std::mutex> guard(mutex_);
         return part == platform::kMarketReachPart ? tip_ : platform::Text();
     }
+    // Forgets every text, colour and tooltip, as a bar just made shows.
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (int part = 0; part < platform::kStatusBarParts; ++part) {
+            texts_[part] = platform::Text();
+            redShown_[part] = 0;
+            red_[part] = false;
+        }
+        tip_ = platform::Text();
+    }
 
 private:
     mutable std::mutex mutex_;

@@ -1,9 +1,9 @@
 #include "tests/support/in_process_market.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "platform/cookie_jar.h"
-#include "web/endpoints.h"
+#include "tests/support/scoped_marketplace.h"
 
 namespace test_support {
 
@@ -12,11 +12,18 @@ std::string InProcessMarketBase(int port)
     return "market.localhost:" + std::to_string(port);
 }
 
+std::string InProcessMarketAddress(int port)
+{
+    return "http://" + InProcessMarketBase(port);
+}
+
 void PointProgramAtMarket(int port)
 {
-    const std::string marketplace = "http://" + InProcessMarketBase(port);
-    setenv("DORVAN_MARKETPLACE", marketplace.c_str(), 1);
-    ReloadMarketplaceSetting();
+    // Never put back, not even when the process ends: a lookup thread still
+    // running then must not see the environment change under it. A second
+    // call takes the first one's place.
+    static auto* const pointed = new std::optional<ScopedMarketplace>;
+    pointed->emplace(InProcessMarketAddress(port).c_str());
 }
 
 market::SessionCookies SignInCookieStore(market::MarketServer& server)

@@ -14,8 +14,13 @@ namespace test_support {
 // "market.localhost:PORT", the host every role of the market is a label of.
 std::string InProcessMarketBase(int port);
 
+// "http://market.localhost:PORT": the market on `port` named as the
+// program's marketplace (for ScopedMarketplace).
+std::string InProcessMarketAddress(int port);
+
 // Points the program's endpoint table at the market listening on `port`
-// (DORVAN_MARKETPLACE, read again at once).
+// for the rest of the process, for programs that run against one market
+// until they end (the benchmarks). Tests hold a ScopedMarketplace instead.
 void PointProgramAtMarket(int port);
 
 // Opens a session of the demo account on the started `server` and stores its

@@ -20,6 +20,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -60,6 +61,68 @@ struct HttpRequestRecord {
     }
 };
 
+// The socket work of the loopback servers (this one and
+// streaming_reply_server.h).
+namespace loopback {
+
+// A socket listening on 127.0.0.1, on a port the system picked; port 0 when
+// it could not listen (the socket is still to be closed).
+struct Listener {
+    int fd = -1;
+    int port = 0;
+};
+
+inline Listener Listen(int backlog)
+{
+    Listener listener;
+    listener.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int yes = 1;
+    ::setsockopt(listener.fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(listener.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.fd, backlog) != 0) {
+        return listener;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length);
+    listener.port = ntohs(address.sin_port);
+    return listener;
+}
+
+// Reads into `data` until `done` says it is complete; false when the peer
+// closes or `stopping` is set first.
+template <typename Done>
+bool ReadUntil(int fd, std::string& data, const std::atomic<bool>& stopping, Done done)
+{
+    char buffer[16384];
+    while (!done()) {
+        if (stopping) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Sends all of `bytes`; false once the peer has gone.
+inline bool SendAll(int fd, std::string_view bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace loopback
+
 struct ServedReply {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -74,20 +137,10 @@ public:
 
     explicit LoopbackHttpServer(Handler handler) : handler_(std::move(handler))
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int yes = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 64) != 0) {
-            return;
-        }
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        const loopback::Listener listening = loopback::Listen(64);
+        listener_ = listening.fd;
+        port_ = listening.port;
+        if (port_ == 0) return;
         acceptor_ = std::thread([this] { AcceptLoop(); });
     }
 
@@ -111,6 +164,10 @@ public:
     {
         return "http://" + host + ":" + std::to_string(port_);
     }
+
+    // This server named as the program's marketplace (for ScopedMarketplace):
+    // every role's host a label of "market.localhost", on this port.
+    std::string MarketplaceAddress() const { return Base("market.localhost"); }
 
     std::vector<HttpRequestRecord> Requests() const
     {
@@ -148,34 +205,6 @@ private:
         }
     }
 
-    // Reads until `done` says the data is complete, the peer closes or the
-    // server stops.
-    template <typename Done>
-    bool ReadUntil(int fd, std::string& data, Done done)
-    {
-        char buffer[16384];
-        while (!done()) {
-            if (stopping_) return false;
-            pollfd p{fd, POLLIN, 0};
-            int ready = ::poll(&p, 1, 50);
-            if (ready <= 0) continue;
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return false;
-            data.append(buffer, static_cast<size_t>(n));
-        }
-        return true;
-    }
-
-    static void SendAll(int fd, const std::string& data)
-    {
-        size_t sent = 0;
-        while (sent < data.size()) {
-            ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            sent += static_cast<size_t>(n);
-        }
-    }
-
     void Serve(int fd)
     {
         std::string data;
@@ -183,7 +212,7 @@ private:
         // Bytes that cannot begin a request line (a TLS handshake, for one)
         // end the connection at once.
         bool notHttp = false;
-        bool gotHead = ReadUntil(fd, data, [&] {
+        bool gotHead = loopback::ReadUntil(fd, data, stopping_, [&] {
             notHttp = !data.empty() && (data[0] < 'A' || data[0] > 'Z');
             headerEnd = data.find("\r\n\r\n");
             return notHttp || headerEnd != std::string::npos;
@@ -217,7 +246,7 @@ private:
         std::string lengthText = request.Header("Content-Length");
         if (!lengthText.empty()) contentLength = std::stoul(lengthText);
         const size_t bodyStart = headerEnd + 4;
-        ReadUntil(fd, data, [&] { return data.size() >= bodyStart + contentLength; });
+        loopback::ReadUntil(fd, data, stopping_, [&] { return data.size() >= bodyStart + contentLength; });
         request.body = data.substr(bodyStart, contentLength);
         request.raw = data;
         {
@@ -237,18 +266,18 @@ private:
         int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         if (reply.pieceSize == 0 || request.method == "HEAD") {
-            SendAll(fd, out + reply.body);
+            loopback::SendAll(fd, out + reply.body);
         } else {
-            SendAll(fd, out);
+            loopback::SendAll(fd, out);
             for (size_t at = 0; at < reply.body.size(); at += reply.pieceSize) {
-                SendAll(fd, reply.body.substr(at, reply.pieceSize));
+                loopback::SendAll(fd, std::string_view(reply.body).substr(at, reply.pieceSize));
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         }
         ::shutdown(fd, SHUT_WR);
         // Let the peer read everything before the socket goes.
         std::string rest;
-        ReadUntil(fd, rest, [] { return false; });
+        loopback::ReadUntil(fd, rest, stopping_, [] { return false; });
         ::close(fd);
     }
 

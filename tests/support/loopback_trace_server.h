@@ -3,17 +3,17 @@
 // LoopbackHttpServer: every "/call/query_trace.do" request gets the reply
 // set last (bytes as sent, code page 936, "text/javascript; charset=GBK"),
 // any other address 404. ServeAsMarketplace() makes the program's
-// marketplace setting point at it.
+// marketplace setting point at it until the server goes.
 //
 // Threading: SetReply and the request reads may be called from any thread;
 // the server answers on threads of its own.
-#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "loopback_http_server.h"
-#include "web/endpoints.h"
+#include "scoped_marketplace.h"
 
 namespace test_support {
 
@@ -25,12 +25,9 @@ public:
     int Port() const { return server_.Port(); }
 
     // Points the program's marketplace at this server (host names under
-    // "market.localhost" with its port).
-    void ServeAsMarketplace() const
-    {
-        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(Port())).c_str(), 1);
-        ReloadMarketplaceSetting();
-    }
+    // "market.localhost" with its port) for as long as the server lives;
+    // what was there before comes back with it.
+    void ServeAsMarketplace() { marketplace_.emplace(server_.MarketplaceAddress().c_str()); }
 
     // `bytes` answers every trace request from now on.
     void SetReply(const std::string& bytes)
@@ -59,6 +56,8 @@ private:
     std::mutex replyMutex_;
     std::string reply_;
     LoopbackHttpServer server_{[this](const HttpRequestRecord& request) { return Answer(request); }};
+    // Set after the server, and so put back before it stops.
+    std::optional<ScopedMarketplace> marketplace_;
 };
 
 }  // namespace test_support

@@ -1,7 +1,5 @@
 #include "tests/support/market_fixture.h"
 
-#include <cstdlib>
-
 #include "demo/sessions.h"
 #include "platform/text.h"
 #include "tests/support/in_process_market.h"
@@ -22,15 +20,19 @@ void MarketFixture::StartMarket(market::MarketOptions options)
     server_ = std::make_unique<market::MarketServer>(options);
     port_ = server_->Start();
     ASSERT_GT(port_, 0);
-    test_support::PointProgramAtMarket(port_);
+    UseMarketplace(InProcessMarketAddress(port_));
 }
 
 void MarketFixture::TearDown()
 {
     if (server_) server_->Stop();
     server_.reset();
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
+    marketplace_.reset();
+}
+
+void MarketFixture::UseMarketplace(const std::string& address)
+{
+    marketplace_.emplace(address.c_str());
 }
 
 std::string MarketFixture::Base() const

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "demo/market_server.h"
 #include "tests/support/http_client.h"
+#include "tests/support/scoped_marketplace.h"
 #include "web/endpoints.h"
 
 namespace test_support {
@@ -19,6 +21,10 @@ protected:
     void StartMarket(market::MarketOptions options);
     void StartMarket() { StartMarket(DefaultOptions()); }
     void TearDown() override;
+
+    // Makes `address` the program's marketplace until TearDown or the next
+    // call (StartMarket names its market so).
+    void UseMarketplace(const std::string& address);
 
     static market::MarketOptions DefaultOptions();
 
@@ -38,6 +44,7 @@ protected:
 private:
     std::unique_ptr<market::MarketServer> server_;
     int port_ = -1;
+    std::optional<ScopedMarketplace> marketplace_;
 };
 
 // The login page as the market serves it: what a data request without the

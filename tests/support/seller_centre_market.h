@@ -6,34 +6,32 @@
 // only to a request that carries `signInCookie`, when one is given, as the
 // real one does only for a signed-in seller. While it lives, the program's
 // endpoint table points at it.
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/text.h"
 #include "tests/support/loopback_http_server.h"
-#include "web/endpoints.h"
+#include "tests/support/scoped_marketplace.h"
 
 namespace test_support {
+
+// A member home page that shows the seller "me": what the start of work is
+// handed once the seller has signed in.
+inline const platform::Text kMemberHomeOfSellerMe =
+    platform::GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
 
 class SellerCentreMarket {
 public:
     explicit SellerCentreMarket(std::string signInCookie = std::string())
         : signInCookie_(std::move(signInCookie)),
-          server_([this](const HttpRequestRecord& r) { return Reply(r); })
-    {
-        ::setenv("DORVAN_MARKETPLACE", Base().c_str(), 1);
-        ReloadMarketplaceSetting();
-    }
-    ~SellerCentreMarket()
-    {
-        ::unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-    }
+          server_([this](const HttpRequestRecord& r) { return Reply(r); }),
+          marketplace_(server_.MarketplaceAddress().c_str())
+    {}
     SellerCentreMarket(const SellerCentreMarket&) = delete;
     SellerCentreMarket& operator=(const SellerCentreMarket&) = delete;
 
-    std::string Base() const { return "http://market.localhost:" + std::to_string(server_.Port()); }
+    std::string Base() const { return server_.MarketplaceAddress(); }
     // The seller-centre requests so far, and the Cookie header of each.
     std::vector<std::string> SellerCentreCookies() const
     {
@@ -62,6 +60,8 @@ private:
 
     std::string signInCookie_;
     LoopbackHttpServer server_;
+    // After the server: the program's marketplace until the server stops.
+    ScopedMarketplace marketplace_;
 };
 
 }  // namespace test_support

@@ -4,7 +4,6 @@
 // socket to the test's writer, which sends whatever bytes it likes (status
 // line and headers included) and returns; the connection is then closed.
 // Writers stop when the peer has gone (SendBytes fails) or the server stops.
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <thread>
 #include <utility>
 
+#include "loopback_http_server.h"
+
 namespace test_support {
 
 class StreamingReplyServer {
@@ -24,17 +25,10 @@ public:
 
     explicit StreamingReplyServer(Writer writer) : writer_(std::move(writer))
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 8) != 0) {
-            return;
-        }
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        const loopback::Listener listening = loopback::Listen(8);
+        listener_ = listening.fd;
+        port_ = listening.port;
+        if (port_ == 0) return;
         thread_ = std::thread([this] { Serve(); });
     }
 
@@ -50,16 +44,7 @@ public:
     int Served() const { return served_; }
 
     // Sends all of `bytes`; false once the peer has gone.
-    static bool SendBytes(int fd, std::string_view bytes)
-    {
-        size_t sent = 0;
-        while (sent < bytes.size()) {
-            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            sent += static_cast<size_t>(n);
-        }
-        return true;
-    }
+    static bool SendBytes(int fd, std::string_view bytes) { return loopback::SendAll(fd, bytes); }
 
 private:
     void Serve()
@@ -80,16 +65,8 @@ private:
     bool ReadHead(int fd)
     {
         std::string data;
-        char buffer[4096];
-        while (data.find("\r\n\r\n") == std::string::npos) {
-            if (stopping_) return false;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return false;
-            data.append(buffer, static_cast<size_t>(n));
-        }
-        return true;
+        return loopback::ReadUntil(fd, data, stopping_,
+                                   [&] { return data.find("\r\n\r\n") != std::string::npos; });
     }
 
     Writer writer_;

@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         TrackingFixture::SetUp();
+        // An order whose numbers come back empty is asked twice more.
         logisticsRetryCount = 2;
-        logisticsRetryWaitMs = 10;
     }
 };
 

@@ -13,7 +13,6 @@
 #include "common/program_values.h"
 #include "common/texts.h"
 #include "demo/faults.h"
-#include "tests/support/in_process_market.h"
 #include "tests/support/loopback_http_server.h"
 #include "tracking/lookup_settings.h"
 #include "tracking/order_passes.h"
@@ -49,9 +48,8 @@ protected:
     void SetUp() override
     {
         TrackingFixture::SetUp();
+        // An order whose numbers come back empty is not asked again.
         logisticsRetryCount = 0;
-        logisticsRetryWaitMs = 10;
-        refreshLookupSpacingMs = 1;
     }
     void TearDown() override
     {
@@ -63,7 +61,7 @@ protected:
     void Serve(test_support::LoopbackHttpServer::Handler handler)
     {
         server_ = std::make_unique<test_support::LoopbackHttpServer>(std::move(handler));
-        test_support::PointProgramAtMarket(server_->Port());
+        UseMarketplace(server_->MarketplaceAddress());
     }
     std::vector<test_support::HttpRequestRecord> ListRequests()
     {

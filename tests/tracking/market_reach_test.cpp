@@ -42,9 +42,8 @@ protected:
     void SetUp() override
     {
         TrackingFixture::SetUp();
+        // An order whose numbers come back empty is not asked again.
         logisticsRetryCount = 0;
-        logisticsRetryWaitMs = 10;
-        refreshLookupSpacingMs = 1;
     }
     // Twenty shipped orders fill two pages of the shipped list; one order
     // awaits shipment.

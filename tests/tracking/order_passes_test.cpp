@@ -18,14 +18,7 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-class OrderPassesTest : public TrackingFixture {
-protected:
-    void SetUp() override
-    {
-        TrackingFixture::SetUp();
-        logisticsRetryWaitMs = 10;
-    }
-};
+class OrderPassesTest : public TrackingFixture {};
 
 TEST_F(OrderPassesTest, HarvestOf31OrdersRequestsFourPagesAndTracesEveryRow)
 {

@@ -22,9 +22,8 @@ protected:
     void SetUp() override
     {
         TrackingFixture::SetUp();
+        // An order whose numbers come back empty is asked twice more.
         logisticsRetryCount = 2;
-        logisticsRetryWaitMs = 10;
-        refreshLookupSpacingMs = 1;
     }
     size_t DetailRequestsOf(const std::string& orderId)
     {

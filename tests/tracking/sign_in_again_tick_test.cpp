@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         TrackingFixture::SetUp();
-        refreshLookupSpacingMs = 1;
         std::vector<market::Order> orders;
         for (int i = 0; i < 20; ++i) orders.push_back(ShippedOrder(std::to_string(5100 + i), "b", {{}}));
         market::MarketOptions options = DefaultOptions();

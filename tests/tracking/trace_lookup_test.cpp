@@ -192,7 +192,6 @@ TEST_F(TraceLookupTest, RefreshLooksUpEveryRowNotExactlySignedFor)
     AddRow("902", texts::kSigned);
     AddRow("903", texts::kSigned + "x");
     AddRow("904", texts::kSignedByAgent);
-    refreshLookupSpacingMs = 1;
     timer_.SetInterval(600000);
 
     OnRefreshTimer();

@@ -51,6 +51,7 @@ void TrackingFixture::SetUp()
     fs::remove_all(directory_);
     fs::create_directories(directory_);
     limits_ = {logisticsRetryCount, logisticsRetryWaitMs, refreshLookupSpacingMs, maxOrderPages};
+    ShortenWaits();
     platform::SetProgramDirectory(directory_);
     platform::SetCookieStoreFile("");
     SeedStatusDictionary();
@@ -65,6 +66,12 @@ void TrackingFixture::SetUp()
     harvestPending = false;
     StartTickReportsAfresh();
     desktop_ = &test_support::InstallFakePlatform();
+}
+
+void TrackingFixture::ShortenWaits()
+{
+    logisticsRetryWaitMs = 10;
+    refreshLookupSpacingMs = 1;
 }
 
 void TrackingFixture::TearDown()

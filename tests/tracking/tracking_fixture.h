@@ -28,6 +28,10 @@ struct LoggedCall {
     std::string role, path, query, body, arrived, finished;
 };
 
+// Every test waits 10 ms between the asks for an order's logistics numbers
+// and 1 ms between the refresh's lookups; a test that wants another number
+// of asks (logisticsRetryCount) or a page bound (maxOrderPages) sets it after
+// SetUp. All four come back after the test.
 class TrackingFixture : public test_support::MarketFixture {
 protected:
     void SetUp() override;
@@ -62,6 +66,10 @@ protected:
     test_support::FakeDesktop* desktop_ = nullptr;
 
 private:
+    // The program's own waits (2 s between the asks, 0.5 s between the
+    // lookups) would only make the tests slow.
+    static void ShortenWaits();
+
     // The program-wide limits a test may shorten, put back after each test.
     struct Limits {
         int logisticsRetryCount, logisticsRetryWaitMs, refreshLookupSpacingMs, maxOrderPages;

@@ -1,6 +1,5 @@
 // A replacement that fails tells which step failed and why.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -19,22 +19,13 @@ using platform::ReplaceStep;
 
 class AtomicFileStepsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "dorvan-atomic-steps-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
     size_t Entries() const
     {
         return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
     }
-    std::string folder_;
+    const test_support::ScratchFolder scratch_{"dorvan-atomic-steps"};
+    const std::string folder_ = scratch_.Path().string();
 };
 
 TEST_F(AtomicFileStepsTest, AFillerWritingThroughTheNameReplacesTheFile)

@@ -2,7 +2,6 @@
 #include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,17 +21,7 @@ using platform::ReplaceFileAtomically;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "dorvan-atomic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
     static std::string Content(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -61,7 +52,8 @@ protected:
         return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
 
-    std::string folder_;
+    const test_support::ScratchFolder scratch_{"dorvan-atomic"};
+    const std::string folder_ = scratch_.Path().string();
 };
 
 TEST_F(AtomicFileTest, CreatesAndReplacesWithoutLeavingTemporaries)

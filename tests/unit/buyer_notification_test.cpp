@@ -13,6 +13,7 @@
 #include "common/texts.h"
 #include "platform/browser_pane.h"
 #include "platform/controls.h"
+#include "tests/support/fake_controls.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_grid.h"
 
@@ -43,18 +44,6 @@ public:
 
     Text address;
     std::vector<std::shared_ptr<RecordingPane>> copies;
-};
-
-class MessagePartOnlyStatusBar : public platform::StatusBar {
-public:
-    void SetPartText(int part, const Text& text) override
-    {
-        if (part == platform::kMessagePart) text_ = text;
-    }
-    Text PartText(int part) const override { return part == platform::kMessagePart ? text_ : Text(); }
-
-private:
-    Text text_;
 };
 
 class BuyerNotificationTest : public testing::Test {
@@ -92,7 +81,7 @@ protected:
 
     test_support::FakeDesktop* desktop_ = nullptr;
     test_support::FakeGrid grid_;
-    MessagePartOnlyStatusBar status_;
+    test_support::RecordingStatusBar status_;
     RecordingPane pane_;
     int savedLimit_ = 0;
 };

@@ -4,16 +4,15 @@
 // whatever its markup, its end tag left out included.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "../support/cookie_store_sandbox.h"
 #include "../support/fake_desktop.h"
 #include "../support/loopback_http_server.h"
+#include "../support/scoped_marketplace.h"
 #include "common/texts.h"
 #include "platform/text.h"
 #include "tracking/logistics_number_fetch.h"
-#include "web/endpoints.h"
 
 namespace {
 
@@ -27,14 +26,6 @@ protected:
     {
         test_support::InstallFakePlatform();
         test_support::FreshCookieStoreFile();
-        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
-               1);
-        ReloadMarketplaceSetting();
-    }
-    void TearDown() override
-    {
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
     }
 
     std::string page_;
@@ -43,6 +34,8 @@ protected:
         reply.body = page_;
         return reply;
     }};
+    // After the server: the program's marketplace while the server serves.
+    test_support::ScopedMarketplace marketplace_{server_.MarketplaceAddress().c_str()};
 };
 
 TEST_F(ClosedOrderPageTest, ASingleByteCharacterBeforeTheClosedTextDoesNotHideIt)

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -10,10 +9,10 @@
 #include "../support/cookie_store_sandbox.h"
 #include "../support/fake_desktop.h"
 #include "../support/loopback_http_server.h"
+#include "../support/scoped_marketplace.h"
 #include "common/texts.h"
 #include "dictionary/code_discovery.h"
 #include "platform/text.h"
-#include "web/endpoints.h"
 
 namespace {
 
@@ -44,16 +43,11 @@ protected:
         savedWait_ = codeDiscoveryWaitMs;
         codeDiscoveryAttempts = 4;
         codeDiscoveryWaitMs = 1;
-        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
-               1);
-        ReloadMarketplaceSetting();
     }
     void TearDown() override
     {
         codeDiscoveryAttempts = savedAttempts_;
         codeDiscoveryWaitMs = savedWait_;
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
     }
 
     void Answer(std::vector<std::string> pages)
@@ -91,6 +85,8 @@ protected:
         }
         return reply;
     }};
+    // After the server: the program's marketplace while the server serves.
+    test_support::ScopedMarketplace marketplace_{server_.MarketplaceAddress().c_str()};
 };
 
 TEST_F(CodeDiscoveryTest, AsksUntilTheLookupAnswersButNoMoreThanTheSetNumberOfTimes)

@@ -1,26 +1,12 @@
 // Only a signed-in seller may open the code maintenance window.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "common/program_values.h"
 #include "dictionary/code_maintenance_access.h"
 #include "dictionary/dictionary_texts.h"
+#include "tests/support/fake_controls.h"
 
 namespace {
-
-class RecordingStatusBar : public platform::StatusBar {
-public:
-    void SetPartText(int part, const platform::Text& text) override { parts_[part] = text; }
-    platform::Text PartText(int part) const override
-    {
-        auto found = parts_.find(part);
-        return found == parts_.end() ? platform::Text() : found->second;
-    }
-
-private:
-    std::map<int, platform::Text> parts_;
-};
 
 class CodeMaintenanceAccessTest : public ::testing::Test {
 protected:
@@ -36,7 +22,7 @@ protected:
         sellerNick = savedNick_;
     }
 
-    RecordingStatusBar bar_;
+    test_support::RecordingStatusBar bar_;
     platform::StatusBar* savedBar_ = nullptr;
     platform::Text savedNick_;
 };

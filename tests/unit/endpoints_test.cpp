@@ -2,30 +2,25 @@
 // on its own loopback sub-host when a test marketplace is named.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 
+#include "tests/support/scoped_marketplace.h"
 #include "web/endpoints.h"
 
 namespace {
 
 class EndpointsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-    }
-    void UseMarketplace(const char* value)
-    {
-        setenv("DORVAN_MARKETPLACE", value, 1);
-        ReloadMarketplaceSetting();
-    }
+    // Null: the real marketplace. Each call takes the last one's place; the
+    // setting from before the test comes back at its end.
+    void UseMarketplace(const char* value) { marketplace_.emplace(value); }
+
+    std::optional<test_support::ScopedMarketplace> marketplace_;
 };
 
 TEST_F(EndpointsTest, MarketplaceHostsByDefault)
 {
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
+    UseMarketplace(nullptr);
     EXPECT_EQ(TradeHost(), "trade.taobao.com");
     EXPECT_EQ(LogisticsHost(), "wuliu.taobao.com");
     EXPECT_EQ(TraceHost(), "detail.i56.taobao.com");

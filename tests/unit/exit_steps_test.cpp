@@ -23,7 +23,7 @@
 #include "shell/window_chrome.h"
 #include "tests/support/end_of_program_death_test.h"
 #include "tests/support/fake_desktop.h"
-#include "web/endpoints.h"
+#include "tests/support/scoped_marketplace.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ TEST(ExitSteps, YesStopsTimerTwoThenTimerOneWhileTheCookiesAreLiveThenClearsThem
         std::filesystem::remove(journal);
         setenv(kJournalVariable, journal.c_str(), 1);
     }
-    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-    ReloadMarketplaceSetting();
+    const test_support::ScopedMarketplace marketplace(test_support::kNothingAnswersMarketplace);
 
     EXPECT_EXIT(
         {
@@ -135,8 +134,6 @@ TEST(ExitSteps, YesStopsTimerTwoThenTimerOneWhileTheCookiesAreLiveThenClearsThem
 
     std::filesystem::remove(journal);
     unsetenv(kJournalVariable);
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
 }
 
 }  // namespace

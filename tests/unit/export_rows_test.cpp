@@ -5,7 +5,6 @@
 #include "actions/export_rows.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +31,7 @@
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_desktop.h"
 #include "tests/support/fake_grid.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -67,9 +67,7 @@ class ExportRowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "dorvan-export-rows-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         platform::SetRegistryFiles(folder_ + "/hkcu.ini", folder_ + "/hklm.ini");
         desktop_ = &test_support::InstallFakePlatform();
         高级表格1 = &grid_;
@@ -82,8 +80,6 @@ protected:
         状态条1 = nullptr;
         platform::InstallDesktop(nullptr);
         platform::SetRegistryFiles("", "");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     // Appends a row; a continuation row names the main row `mainRow`.
@@ -147,7 +143,8 @@ protected:
         return names;
     }
 
-    std::string folder_;
+    const test_support::ScratchFolder scratch_{"dorvan-export-rows"};
+    const std::string folder_ = scratch_.Path().string();
     test_support::FakeDesktop* desktop_ = nullptr;
     test_support::FakeGrid grid_;
     test_support::RecordingStatusBar status_;

@@ -22,7 +22,10 @@
 #include "platform/program_dir.h"
 #include "platform/window_controls.h"
 #include "signin/login_page_driver.h"
+#include "tests/support/fake_controls.h"
 #include "tests/support/fake_grid.h"
+#include "tests/support/scoped_marketplace.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/seller_centre_market.h"
 #include "web/endpoints.h"
 
@@ -30,6 +33,7 @@ namespace {
 
 using platform::GbkFromUtf8;
 using platform::Text;
+using test_support::kMemberHomeOfSellerMe;
 
 // Every call on a script object, in order, as "name(arguments)".
 using CallLog = std::vector<std::string>;
@@ -106,17 +110,6 @@ public:
     bool visible = false;
 };
 
-class FakeStatusBar : public platform::StatusBar {
-public:
-    void SetPartText(int part, const Text& text) override { parts[part] = text; }
-    Text PartText(int part) const override
-    {
-        auto found = parts.find(part);
-        return found == parts.end() ? Text() : found->second;
-    }
-    std::map<int, Text> parts;
-};
-
 Text Marker(EndpointRole role)
 {
     return EndpointMarker(role);
@@ -130,9 +123,6 @@ const Text kEnterCode = GbkFromUtf8("请填入验证码！");
 const Text kPleaseSignIn = GbkFromUtf8("启动成功，请登录卖家帐号。");
 const Text kCodePassed = GbkFromUtf8("验证码验证成功！");
 const Text kReading = GbkFromUtf8("帐号登录成功，正在读取数据，请稍候！");
-// A member home page that shows the seller "me".
-const Text kIdentityPage =
-    GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
 
 class LoginPageDriverTest : public testing::Test {
 protected:
@@ -165,7 +155,7 @@ protected:
 
     FakePane pane_;
     test_support::FakeGrid grid_;
-    FakeStatusBar status_;
+    test_support::RecordingStatusBar status_;
     CallLog calls_;
     std::shared_ptr<FakeScriptObject> document_, element_, link_;
 };
@@ -248,7 +238,7 @@ TEST_F(LoginPageDriverTest, DownloadCompleteTakesTheFirstRuleThatMatches)
         pane_.visible = true;
         pane_.stacking.clear();
         calls_.clear();
-        status_.parts.clear();
+        status_.Clear();
         pageDocument.reset();
         sellerNick = c.nick;
 
@@ -277,7 +267,7 @@ TEST_F(LoginPageDriverTest, LoginPageWithoutSwitchStillAsksToSignIn)
 
     // A pane without any document is no different.
     pane_.document = nullptr;
-    status_.parts.clear();
+    status_.Clear();
     OnDownloadComplete();
     EXPECT_EQ(Status(), kPleaseSignIn);
 }
@@ -297,7 +287,7 @@ TEST_F(LoginPageDriverTest, LeavingForTheMemberHomePageSwapsPaneForGrid)
         SCOPED_TRACE(address);
         pane_.visible = true;
         grid_.SetVisible(false);
-        status_.parts.clear();
+        status_.Clear();
         pane_.address = address;
         OnBeforeNavigate();
         EXPECT_TRUE(pane_.visible);
@@ -326,9 +316,7 @@ TEST_F(LoginPageDriverTest, TheImPaneWithAnAddressSilencesEveryNavigation)
 
 TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
 {
-    // Nothing answers on this test marketplace.
-    setenv("DORVAN_MARKETPLACE", "http://market.localhost:1", 1);
-    ReloadMarketplaceSetting();
+    const test_support::ScopedMarketplace marketplace(test_support::kNothingAnswersMarketplace);
     // The start-up navigation is skipped; the member home page then loads
     // without any sign-in notice in between.
     ConnectLoginPageDriver(pane_);
@@ -344,8 +332,7 @@ TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
     // With the identity, the grid takes the pane's place before the start of
     // work goes on; here nothing answers its seller-centre request, so it
     // ends the program, and the end-of-program routine reports what it saw.
-    element_->texts["outerhtml"] =
-        GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
+    element_->texts["outerhtml"] = kMemberHomeOfSellerMe;
     EXPECT_EXIT(
         {
             platform::SetEndOfProgramRoutine(+[] {
@@ -354,8 +341,6 @@ TEST_F(LoginPageDriverTest, AStartStillSignedInFromAnEarlierRunShowsTheGrid)
             pane_.OnDownloadComplete();
         },
         testing::ExitedWithCode(0), "pane 0 grid 1");
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
 }
 
 TEST_F(LoginPageDriverTest, NoPageOpensANewWindow)
@@ -430,17 +415,16 @@ TEST_F(LoginPageDriverTest, AnErrorPageInTheStartUpNavigationEndsTheProgram)
 
 TEST_F(LoginPageDriverTest, AMemberHomeLoadDuringTheReadsOfAnotherStartsNoSecondWork)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dorvan-one-start-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test_support::ScratchFolder folder("dorvan-one-start");
+    ASSERT_FALSE(folder.Path().empty());
     // Ends the run once the first load's handling has returned; the
     // duplicate sign-in message would end it with 0 before.
     constexpr int kHandled = 42;
     EXPECT_EXIT(
         {
             test_support::SellerCentreMarket market;
-            platform::SetProgramDirectory(folder.string());
-            element_->texts["outerhtml"] = kIdentityPage;
+            platform::SetProgramDirectory(folder.Path().string());
+            element_->texts["outerhtml"] = kMemberHomeOfSellerMe;
             pane_.address = Address(EndpointRole::MemberHome);
             // The page loads again while its first load's document is read;
             // that second load's start of work runs to its end meanwhile.
@@ -450,31 +434,26 @@ TEST_F(LoginPageDriverTest, AMemberHomeLoadDuringTheReadsOfAnotherStartsNoSecond
             std::_Exit(kHandled);
         },
         testing::ExitedWithCode(kHandled), "seller centre asked 1 time");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(LoginPageDriverTest, AMemberHomePageWithoutIdentityLeavesTheStartToTheNextLoad)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dorvan-next-start-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test_support::ScratchFolder folder("dorvan-next-start");
+    ASSERT_FALSE(folder.Path().empty());
     constexpr int kHandled = 42;
     EXPECT_EXIT(
         {
             test_support::SellerCentreMarket market;
-            platform::SetProgramDirectory(folder.string());
+            platform::SetProgramDirectory(folder.Path().string());
             pane_.address = Address(EndpointRole::MemberHome);
             OnDownloadComplete();
-            element_->texts["outerhtml"] = kIdentityPage;
+            element_->texts["outerhtml"] = kMemberHomeOfSellerMe;
             OnDownloadComplete();
             std::fprintf(stderr, "seller centre asked %zu time(s), seller %s\n",
                          market.SellerCentreCookies().size(), sellerNick.c_str());
             std::_Exit(kHandled);
         },
         testing::ExitedWithCode(kHandled), "seller centre asked 1 time\\(s\\), seller me");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

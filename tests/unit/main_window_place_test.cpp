@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "tests/support/scratch_folder.h"
 
 // Read by gtest in its messages.
 std::ostream& operator<<(std::ostream& out, const WindowRect& rect)
@@ -70,27 +71,14 @@ TEST(MainWindowPlace, AKeptPlaceIsBroughtWhollyInsideTheWorkAreaNoSmallerThanThe
 
 class KeptMainWindowPlaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "main_window_place.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-    }
-
-    void TearDown() override
-    {
-        platform::SetRegistryFiles("", "");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(registry_.Made()); }
 
     static std::optional<std::uint32_t> Value(const char* name)
     {
         return platform::RegistryReadDword(RegistryHive::CurrentUser, kMainWindowKey, name);
     }
 
-    std::filesystem::path folder_;
+    const test_support::ScratchRegistry registry_{"main_window_place"};
 };
 
 TEST_F(KeptMainWindowPlaceTest, ThePlaceAndTheMaximisedStateComeBackFromTheRegistry)
@@ -125,7 +113,7 @@ TEST_F(KeptMainWindowPlaceTest, APlaceWithAValueMissingOrAnUnusableSizeIsNone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(folder_ / "hkcu.ini");
+        std::filesystem::remove(registry_.CurrentUserFile());
         for (const char* name : {"Left", "Top", "Width", "Height"}) {
             if (std::string(name) == c.value && !c.data) continue;
             const std::uint32_t data = std::string(name) == c.value ? *c.data : 500u;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "shell/order_grid_column_widths.h"
 #include "shell/set_up_order_grid_columns.h"
 #include "tests/support/fake_grid.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -30,22 +30,13 @@ class OrderGridColumnWidths : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "column_widths_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
+        ASSERT_TRUE(registry_.Made());
         高级表格1 = &grid_;
     }
 
-    void TearDown() override
-    {
-        高级表格1 = nullptr;
-        platform::SetRegistryFiles("", "");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { 高级表格1 = nullptr; }
 
-    std::filesystem::path folder_;
+    const test_support::ScratchRegistry registry_{"column_widths_test"};
     test_support::FakeGrid grid_{kGridColumnCount};
 };
 

@@ -2,13 +2,14 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -26,19 +27,12 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvan-registry-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         userFile_ = folder_ + "/config/dorvan/registry-hkcu.ini";  // folders not there yet
         machineFile_ = folder_ + "/registry-hklm.ini";
         platform::SetRegistryFiles(userFile_, machineFile_);
     }
-    void TearDown() override
-    {
-        platform::SetRegistryFiles("", "");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { platform::SetRegistryFiles("", ""); }
     void WriteMachineFile(const std::string& content)
     {
         std::ofstream(machineFile_, std::ios::binary) << content;
@@ -51,7 +45,8 @@ protected:
         return content.str();
     }
 
-    std::string folder_;
+    const test_support::ScratchFolder scratch_{"dorvan-registry"};
+    const std::string folder_ = scratch_.Path().string();
     std::string userFile_;
     std::string machineFile_;
 };

@@ -2,11 +2,11 @@
 #include "platform/sqlite_db.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
 #include "tracking/order_tables.h"
 
 namespace {
@@ -21,9 +21,7 @@ class SqliteDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dorvan-sqlite-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         ASSERT_TRUE(db_.Open(folder_ + "/seller.DB"));
         ASSERT_TRUE(db_.Execute(CreateOrderTableStatement("OK1")));
         ASSERT_TRUE(db_.Execute(CreateOrderTableStatement("OK2")));
@@ -33,8 +31,6 @@ protected:
     {
         ok1_.Close();
         db_.Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     void AddAll(SqliteTable& table, const std::vector<std::pair<Text, Text>>& records)
@@ -52,7 +48,8 @@ protected:
         return ids;
     }
 
-    std::string folder_;
+    const test_support::ScratchFolder scratch_{"dorvan-sqlite"};
+    const std::string folder_ = scratch_.Path().string();
     SqliteDB db_;
     SqliteTable ok1_;
 };

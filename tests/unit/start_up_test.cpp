@@ -20,6 +20,7 @@
 #include "shell/shell_texts.h"
 #include "shell/shut_down.h"
 #include "tests/support/fake_grid.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -32,34 +33,22 @@ const Text kEmulationKey =
 
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "start_up_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        platform::SetRegistryFiles((folder_ / "hkcu.ini").string(), (folder_ / "hklm.ini").string());
-    }
+    void SetUp() override { ASSERT_TRUE(registry_.Made()); }
 
-    void TearDown() override
-    {
-        platform::SetRegistryFiles("", "");
-        platform::SetProgramFileName("");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { platform::SetProgramFileName(""); }
 
     // The machine's Internet Explorer key with the given "Version" text, or
     // without the value at all.
     void WriteMachineVersion(const std::optional<std::string>& version)
     {
-        std::ofstream file(folder_ / "hklm.ini", std::ios::trunc);
+        std::ofstream file(registry_.LocalMachineFile(), std::ios::trunc);
         file << "[SOFTWARE\\Microsoft\\Internet Explorer]\n";
         if (version) file << "Version=" << *version << "\n";
     }
 
-    void ForgetCurrentUserValues() { std::filesystem::remove(folder_ / "hkcu.ini"); }
+    void ForgetCurrentUserValues() { std::filesystem::remove(registry_.CurrentUserFile()); }
 
-    std::filesystem::path folder_;
+    const test_support::ScratchRegistry registry_{"start_up_test"};
 };
 
 TEST_F(StartUpTest, IeMajorVersionIsTheSecondDotField)

@@ -15,19 +15,15 @@
 #include "platform/text.h"
 #include "signin/start_work.h"
 #include "tests/support/fake_desktop.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/seller_centre_market.h"
 
 namespace {
 
-// A member home page that shows the seller "me".
-const platform::Text kIdentityPage =
-    platform::GbkFromUtf8("编辑资料</span><img src=\"//a/b.png\"><input value=\"me\"><input value=\"x\">");
-
 TEST(StartWorkCookies, TheSellerCentreRequestCarriesACookieThePaneHasNotYetHandedOn)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dorvan-start-cookies-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const test_support::ScratchFolder folder("dorvan-start-cookies");
+    ASSERT_FALSE(folder.Path().empty());
     // Ends the run once the start of work has returned; a seller-centre reply
     // without avatar would end it with 0 before.
     constexpr int kReturned = 42;
@@ -35,7 +31,7 @@ TEST(StartWorkCookies, TheSellerCentreRequestCarriesACookieThePaneHasNotYetHande
         {
             test_support::FreshCookieStoreFile();
             test_support::SellerCentreMarket market("pane_signin=1");
-            platform::SetProgramDirectory(folder.string());
+            platform::SetProgramDirectory(folder.Path().string());
             // The pane's report of the cookie is still on its way until the
             // store catches up with the pane.
             test_support::FakeDesktop& desktop = test_support::InstallFakePlatform();
@@ -47,14 +43,12 @@ TEST(StartWorkCookies, TheSellerCentreRequestCarriesACookieThePaneHasNotYetHande
                 cookie.value = "1";
                 platform::MirrorCookieAdded(cookie);
             });
-            StartWork(kIdentityPage);
+            StartWork(test_support::kMemberHomeOfSellerMe);
             for (const std::string& cookies : market.SellerCentreCookies())
                 std::fprintf(stderr, "seller centre sent [%s]\n", cookies.c_str());
             std::_Exit(kReturned);
         },
         testing::ExitedWithCode(kReturned), "seller centre sent \\[pane_signin=1\\]");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

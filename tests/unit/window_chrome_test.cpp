@@ -20,7 +20,7 @@
 #include "tests/support/end_of_program_death_test.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_desktop.h"
-#include "web/endpoints.h"
+#include "tests/support/scoped_marketplace.h"
 
 namespace {
 
@@ -172,8 +172,7 @@ const Text kInAYear = "; expires=Fri, 31-Dec-2100 1:1:1 GMT; path=/";
 TEST_F(WindowChromeTest, CloseBeforeSignInEndsWithoutQuestionOrClearing)
 {
     test_support::RunDeathTestsInFreshProcesses();
-    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-    ReloadMarketplaceSetting();
+    const test_support::ScopedMarketplace marketplace(test_support::kNothingAnswersMarketplace);
     const std::string file = SharedCookieStoreFile();
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "login", "yes" + kInAYear));
     EXPECT_EXIT(
@@ -186,8 +185,6 @@ TEST_F(WindowChromeTest, CloseBeforeSignInEndsWithoutQuestionOrClearing)
         ::testing::ExitedWithCode(0), test_support::kEndOfProgramRoutineRan);
     EXPECT_EQ(LiveCookieNames(file), std::vector<std::string>{"login"});
     unsetenv("DORVAN_EXIT_TEST_COOKIE_FILE");
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
 }
 
 // Yes: both timers stop, the marketplace's cookies are overwritten with
@@ -195,8 +192,7 @@ TEST_F(WindowChromeTest, CloseBeforeSignInEndsWithoutQuestionOrClearing)
 TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
 {
     test_support::RunDeathTestsInFreshProcesses();
-    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-    ReloadMarketplaceSetting();
+    const test_support::ScopedMarketplace marketplace(test_support::kNothingAnswersMarketplace);
     const std::string file = SharedCookieStoreFile();
     const Text inAYear = kInAYear;
     ASSERT_TRUE(platform::InternetSetCookie("http://market.localhost", "login", "yes" + inAYear));
@@ -214,8 +210,6 @@ TEST_F(WindowChromeTest, ExitAnsweredYesClearsTheMarketplaceCookiesAndEnds)
     // What the ended program left in the store file, as the next start reads it.
     EXPECT_EQ(LiveCookieNames(file), std::vector<std::string>{"kept"});
     unsetenv("DORVAN_EXIT_TEST_COOKIE_FILE");
-    unsetenv("DORVAN_MARKETPLACE");
-    ReloadMarketplaceSetting();
 }
 
 }  // namespace
