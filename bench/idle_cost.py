@@ -50,7 +50,8 @@ The goals: at most 0.03 s of processor time a minute, and memory at most
 the floor's plus 30 MB (--both measures the floor first and says whether
 the program meets them, by both measures of memory).
 
---threads adds the threads that ran most and woke most, by name.
+--threads adds the threads that ran most and woke most, by name; --mappings
+the largest mappings of the first process (where its memory lies).
 --tray starts trayer as the notification area before the program.
 """
 
@@ -87,6 +88,8 @@ def parse_arguments():
     parser.add_argument("--seed", type=int, default=1, help="seed of the demo marketplace")
     parser.add_argument("--tray", action="store_true", help="run trayer as the notification area")
     parser.add_argument("--threads", action="store_true", help="show the busiest threads")
+    parser.add_argument("--mappings", action="store_true",
+                        help="show where the first process's memory lies (its largest mappings)")
     return parser.parse_args()
 
 
@@ -279,6 +282,25 @@ PAGE_PRESENT = 1 << 63
 PAGE_FRAME_MASK = (1 << 55) - 1
 
 
+def largest_mappings(pid, count=15):
+    """The mappings of a process with the most resident memory, summed by
+    what they map (a file, [heap], [anon] for the anonymous ones):
+    [(name, rss_kb, pss_kb)]."""
+    totals = {}
+    name = None
+    for line in read_text("/proc/%d/smaps" % pid).splitlines():
+        fields = line.split()
+        if fields and "-" in fields[0] and not fields[0].endswith(":"):
+            name = fields[5] if len(fields) > 5 else "[anon]"
+            totals.setdefault(name, [0, 0])
+        elif name is not None and fields[:1] == ["Rss:"]:
+            totals[name][0] += int(fields[1])
+        elif name is not None and fields[:1] == ["Pss:"]:
+            totals[name][1] += int(fields[1])
+    ranked = sorted(totals.items(), key=lambda item: -item[1][0])[:count]
+    return [(name, rss, pss) for name, (rss, pss) in ranked]
+
+
 def resident_ranges(pid):
     """(start, end) of the mappings of a process that have resident pages."""
     smaps = read_text("/proc/%d/smaps" % pid)
@@ -428,11 +450,12 @@ def measure(program, bare, arguments, build, display):
             if memory is not None:
                 processes.append((pid, process_kind(pid), memory[0], memory[1], tasks))
         alone = alone_kilobytes([p[0] for p in processes])
+        mappings = largest_mappings(process.pid) if arguments.mappings else []
         window.sample()
         requests_during = requests_logged(log_path)[requests_before:]
         parcels = None if bare else parcels_of_market(port)
         return {"window": window, "processes": processes, "alone": alone, "requests": requests_during,
-                "parcels": parcels}
+                "parcels": parcels, "mappings": mappings}
     finally:
         if process is not None:
             try:
@@ -501,6 +524,10 @@ def report(name, figures, show_threads):
                 break
             print("  %7d %7d %-18s %.4f %7.2f" % (pid, tid, thread_name, ns / 1e9 / (seconds / 60.0),
                                                 switches / seconds))
+    if figures["mappings"]:
+        print("largest mappings of the first process (RSS, PSS):")
+        for mapped, mapping_rss, mapping_pss in figures["mappings"]:
+            print("  %6.1f MB %6.1f MB  %s" % (megabytes(mapping_rss), megabytes(mapping_pss), mapped))
     alone = megabytes(figures["alone"]) if figures["alone"] is not None else None
     return per_minute, megabytes(pss), alone
 
