@@ -42,11 +42,19 @@ void SendLogisticsInfoToBuyer()
     ShowStatusMessage(BuyerMessageCopiedStatus(order.buyer));
     platform::ProcessPendingMessages();
 
+    // This run's own copy: a send started while this one waits makes a new
+    // copy in imBrowserPane, which this run must leave alone.
+    const std::shared_ptr<platform::BrowserPane> pane = imBrowserPane;
+
     // Window messages keep being handled while it waits; it gives up after
     // its limit rather than waiting for a client that never comes up.
     for (int waited = 0; waited < imWindowWaitLimitMs;) {
         platform::WaitWhileProcessing(kImWindowPollMs);
         waited += kImWindowPollMs;
-        if (ImReceptionWindowExists()) return;
+        if (ImReceptionWindowExists()) break;
     }
+    // The chat address has done its work (the IM client is up, or will not
+    // come): the hidden copy keeps no browser engine process until the next
+    // send navigates it again.
+    if (pane) pane->LetPageGo();
 }

@@ -16,7 +16,19 @@ void FakeDesktop::ProcessPendingMessages()
 void FakeDesktop::WaitWhileProcessing(int milliseconds)
 {
     ProcessPendingMessages();
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        action.swap(nextWaitAction_);
+    }
+    if (action) action();
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void FakeDesktop::DuringNextWait(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    nextWaitAction_ = std::move(action);
 }
 
 void FakeDesktop::PostToUiThread(std::function<void()> task)
@@ -173,6 +185,7 @@ void FakeDesktop::Reset()
     windows_.clear();
     processCalls_ = 0;
     syncAction_ = nullptr;
+    nextWaitAction_ = nullptr;
     cookieSyncs_ = 0;
 }
 

@@ -52,6 +52,9 @@ public:
     void RemoveWindow(const platform::Text& windowClass, const platform::Text& title);
     // What every SyncBrowserCookies does; empty for nothing.
     void OnSyncBrowserCookies(std::function<void()> action);
+    // What the next WaitWhileProcessing runs once, as a message handled
+    // during the wait (a command the seller starts meanwhile, say).
+    void DuringNextWait(std::function<void()> action);
 
     std::vector<AskedBox> MessageBoxes() const;
     std::vector<platform::Text> SoundsPlayed() const;
@@ -72,6 +75,7 @@ private:
     std::set<std::pair<platform::Text, platform::Text>> windows_;
     int processCalls_ = 0;
     std::function<void()> syncAction_;
+    std::function<void()> nextWaitAction_;
     int cookieSyncs_ = 0;
 };
 

@@ -22,11 +22,17 @@ namespace {
 using platform::GbkFromUtf8;
 using platform::Text;
 
-// A pane whose copies record where they were sent.
+// A pane whose copies record where they were sent and what became of their
+// page, in order ("navigate", "let go").
 class RecordingPane : public platform::BrowserPane {
 public:
     Text Address() const override { return address; }
-    void Navigate(const Text& url) override { address = url; }
+    void Navigate(const Text& url) override
+    {
+        address = url;
+        steps.push_back("navigate");
+    }
+    void LetPageGo() override { steps.push_back("let go"); }
     bool IsVisible() const override { return false; }
     void SetVisible(bool) override {}
     void BringToTop() override {}
@@ -43,6 +49,7 @@ public:
     }
 
     Text address;
+    std::vector<std::string> steps;
     std::vector<std::shared_ptr<RecordingPane>> copies;
 };
 
@@ -135,6 +142,39 @@ TEST_F(BuyerNotificationTest, TheWaitEndsOnlyForTheReceptionWindowAndGivesUpAtIt
         // One handling of messages before the wait, then one per 500 ms step.
         EXPECT_EQ(desktop_->ProcessCalls(), 1 + c.waitsExpected) << c.windowClass << " " << c.titleUtf8;
     }
+}
+
+// Once the wait is over, however it ended, the hidden copy lets its page go
+// (no browser engine process is kept for it until the next send); a send
+// started during the wait keeps its own copy's page.
+TEST_F(BuyerNotificationTest, EachRunLetsItsOwnCopysPageGoWhenItsWaitEnds)
+{
+    imWindowWaitLimitMs = 1000;
+    grid_.SetCurrentCell(1, 0);
+    const std::vector<std::string> navigatedThenLetGo{"navigate", "let go"};
+
+    desktop_->AddWindow("StandardFrame", ReceptionTitle());
+    SendLogisticsInfoToBuyer();
+    ASSERT_EQ(pane_.copies.size(), 1u);
+    EXPECT_EQ(pane_.copies[0]->steps, navigatedThenLetGo) << "the reception window came";
+
+    desktop_->Reset();
+    SendLogisticsInfoToBuyer();
+    ASSERT_EQ(pane_.copies.size(), 2u);
+    EXPECT_EQ(pane_.copies[1]->steps, navigatedThenLetGo) << "the wait gave up";
+
+    // A second send during the first one's wait: its copy has let go by the
+    // time the first run's wait ends, and the first run lets only its own
+    // copy go, once.
+    desktop_->DuringNextWait([this] {
+        desktop_->DuringNextWait([this] { desktop_->AddWindow("StandardFrame", ReceptionTitle()); });
+        SendLogisticsInfoToBuyer();
+        EXPECT_EQ(pane_.copies.back()->steps, (std::vector<std::string>{"navigate", "let go"}));
+    });
+    SendLogisticsInfoToBuyer();
+    ASSERT_EQ(pane_.copies.size(), 4u);
+    EXPECT_EQ(pane_.copies[2]->steps, navigatedThenLetGo) << "the first of two overlapping sends";
+    EXPECT_EQ(pane_.copies[3]->steps, navigatedThenLetGo) << "the second of two overlapping sends";
 }
 
 TEST_F(BuyerNotificationTest, EmptyCellsGiveEmptyPiecesAndNoCrash)
