@@ -20,14 +20,12 @@
 #include "platform/qt/qt_tray_icon.h"
 #include "platform/text.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/utf8_text.h"
 #include "tracking/changed_rows.h"
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 class ChangedRowsOnMainWindow : public testing::Test {
 protected:

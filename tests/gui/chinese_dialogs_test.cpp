@@ -28,13 +28,11 @@
 #include "platform/dialogs.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/text.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 // A button's text as the user reads it: without the "&" of its shortcut
 // key and without the "(Y)" that shows that key beside a Chinese text.

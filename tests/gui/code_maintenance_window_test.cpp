@@ -45,6 +45,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/utf8_text.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -56,11 +57,7 @@ using platform::qt::QStringFromGbk;
 using test_support::HttpRequestRecord;
 using test_support::LoopbackHttpServer;
 using test_support::ServedReply;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 const char kDetailPath[] = "/user/order_detail_new.htm";
 const char kTracePath[] = "/call/query_trace.do";

@@ -29,8 +29,6 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,18 +50,14 @@
 #include "shell/ui/status_filter_strip.h"
 #include "tests/support/missing_thing.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/spreadsheet_reader.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::GbkFromUtf8;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-constexpr const char* kSystemPython = "/usr/bin/python3";
+using test_support::U;
 
 // Prints each row of the workbook's first sheet: its cells' values as a JSON
 // list, then the first cell's fill and weight.
@@ -230,25 +224,12 @@ protected:
     }
 
     // Whether the workbook reader is there (scripts/install-deps).
-    static bool HaveReader()
-    {
-        return std::system((std::string(kSystemPython) + " -c 'import openpyxl' 2>/dev/null").c_str()) == 0;
-    }
+    static bool HaveReader() { return test_support::WorkbookReaderIsInstalled(); }
 
     // What `reader` prints for the file `path`.
-    std::string Read(const char* reader, const std::string& path) const
+    static std::string Read(const char* reader, const std::string& path)
     {
-        const std::string script = (sandbox_.Folder() / "reader.py").string();
-        std::ofstream(script) << reader;
-        const std::string command = std::string(kSystemPython) + " '" + script + "' '" + path + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t count;
-            while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-            ::pclose(pipe);
-        }
-        return output;
+        return test_support::ReadBackWithPython(reader, path);
     }
 
     std::vector<std::string> NamesInFolder() const

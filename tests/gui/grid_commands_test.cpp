@@ -49,6 +49,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/utf8_text.h"
 #include "web/endpoints.h"
 
 namespace {
@@ -56,11 +57,7 @@ namespace {
 using platform::GbkFromUtf8;
 using platform::Text;
 using test_support::HttpRequestRecord;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 // One data row of the grid, in UTF-8: order number, buyer, logistics number,
 // carrier and waybill, status, latest time, latest event.

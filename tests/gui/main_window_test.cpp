@@ -40,6 +40,7 @@
 #include "platform/qt/super_btn.h"
 #include "platform/registry.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/utf8_text.h"
 #include "tracking/market_reach.h"
 #include "tracking/tick_report.h"
 #include "web/endpoints.h"
@@ -47,11 +48,7 @@
 namespace {
 
 using platform::qt::SuperBtn;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -26,15 +26,12 @@
 #include "platform/qt/qt_grid.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
 using platform::GbkFromUtf8;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 class StatusFilterStripTest : public testing::Test {
 protected:

@@ -23,13 +23,11 @@
 #include "platform/program_dir.h"
 #include "platform/qt/qt_status_bar.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/utf8_text.h"
 
 namespace {
 
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 // A main window whose program directory is a scratch folder with the
 // default dictionary.

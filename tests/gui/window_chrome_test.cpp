@@ -28,17 +28,14 @@
 #include "platform/qt/super_btn.h"
 #include "platform/registry.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/utf8_text.h"
 #include "web/endpoints.h"
 #include "window_manager_close.h"
 
 namespace {
 
 using platform::qt::SuperBtn;
-
-QString U(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using test_support::U;
 
 // The widget Qt embeds into the notification area for a tray icon.
 QWidget* TrayIconWidget()

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "platform/system_error_text.h"
 #include "platform/text.h"
 #include "tests/support/missing_thing.h"
+#include "tests/support/spreadsheet_reader.h"
 
 namespace {
 
@@ -28,8 +28,6 @@ using platform::SpreadsheetFormat;
 using platform::SpreadsheetRow;
 using platform::SpreadsheetTable;
 using platform::WriteSpreadsheet;
-
-constexpr const char* kSystemPython = "/usr/bin/python3";
 
 // Prints what a spreadsheet program finds in the workbook: the frozen
 // panes, the filter, the column widths (as stored: Excel's characters and
@@ -86,25 +84,12 @@ protected:
     }
 
     // Whether Python has openpyxl, the .xlsx reader.
-    static bool HaveReaders()
-    {
-        return std::system((std::string(kSystemPython) + " -c 'import openpyxl' 2>/dev/null").c_str()) == 0;
-    }
+    static bool HaveReaders() { return test_support::WorkbookReaderIsInstalled(); }
 
     // What `reader` prints for the file `path`.
-    std::string Read(const char* reader, const std::string& path)
+    static std::string Read(const char* reader, const std::string& path)
     {
-        const std::string script = folder_ + "/reader.py";
-        std::ofstream(script) << reader;
-        const std::string command = std::string(kSystemPython) + " '" + script + "' '" + path + "' 2>&1";
-        std::string output;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t count;
-            while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-            ::pclose(pipe);
-        }
-        return output;
+        return test_support::ReadBackWithPython(reader, path);
     }
 
     static std::string Content(const std::string& path)
@@ -177,7 +162,7 @@ TEST_F(SpreadsheetExportTest, AWorkbookHoldsTextCellsWithTheRowsFillsWeightsAndA
                                              R"-(cell B4 s plain none "1E5")-",
                                              R"-(cell C4 s plain none "_x0041_")-",
                                          }));
-    EXPECT_EQ(Names(), std::vector<std::string>({"reader.py", "rows.xlsx"}));
+    EXPECT_EQ(Names(), std::vector<std::string>({"rows.xlsx"}));
 }
 
 TEST_F(SpreadsheetExportTest, ACsvFileIsUtf8WithAByteOrderMarkCrLfLinesAndQuotedFieldsWhereNeeded)
