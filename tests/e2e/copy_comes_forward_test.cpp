@@ -11,8 +11,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,38 +19,26 @@
 #include "e2e_texts.h"
 #include "program_on_desktop_fixture.h"
 #include "tray_driver.h"
+#include "x_windows.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The top-level windows from the topmost down, as xwininfo lists them.
-std::vector<unsigned long> StackedWindows()
-{
-    std::vector<unsigned long> windows;
-    const std::regex line("^\\s*(0x[0-9a-fA-F]+) ");
-    std::istringstream lines(RunShell("xwininfo -root -children"));
-    for (std::string text; std::getline(lines, text);) {
-        std::smatch match;
-        if (std::regex_search(text, match, line)) windows.push_back(std::stoul(match[1], nullptr, 16));
-    }
-    return windows;
-}
-
+// Whether `upper` is above `lower` in the stack of top-level windows.
 bool Above(unsigned long upper, unsigned long lower)
 {
-    const std::vector<unsigned long> stack = StackedWindows();
-    const auto upperAt = std::find(stack.begin(), stack.end(), upper);
-    const auto lowerAt = std::find(stack.begin(), stack.end(), lower);
-    return upperAt != stack.end() && lowerAt != stack.end() && upperAt < lowerAt;
+    const std::vector<unsigned long> fromBottom = TopLevelWindows();
+    const auto upperAt = std::find(fromBottom.begin(), fromBottom.end(), upper);
+    const auto lowerAt = std::find(fromBottom.begin(), fromBottom.end(), lower);
+    return upperAt != fromBottom.end() && lowerAt != fromBottom.end() && lowerAt < upperAt;
 }
 
-// One copy of the program signed in, its main window and its tray icon.
+// One copy of the program signed in and its main window.
 struct SignedInCopy {
     ProgramCopy program;
     unsigned long window = 0;
-    unsigned long icon = 0;
 };
 
 class CopyComesForwardTest : public ProgramOnDesktopTest {
@@ -70,15 +56,8 @@ protected:
         const std::vector<unsigned long> windows = MainWindowsOnceOne(pid, state);
         ASSERT_EQ(windows.size(), 1u) << name << ": " << windows.size() << " main windows";
         copy.window = windows.front();
-        std::optional<unsigned long> icon;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                icon = TrayIconWindow(pid);
-                return icon.has_value();
-            },
-            kStartTimeout))
+        ASSERT_TRUE(WaitForTrayIcon(pid, kStartTimeout).has_value())
             << name << ": no icon in the notification area";
-        copy.icon = *icon;
     }
 
     // The window manager's close request: the window goes to the tray.
@@ -136,9 +115,7 @@ TEST_F(CopyComesForwardTest, TheCopyHoldingTheSellerComesForwardWhileTheOtherSho
     // The other shop's window, brought back from its tray icon, covers the
     // first one (they share the middle of the screen); the next refused copy
     // raises the first above it.
-    const std::optional<ScreenRect> icon = WindowPlace(other.icon);
-    ASSERT_TRUE(icon.has_value());
-    MouseClick(icon->CentreX(), icon->CentreY(), 1);
+    ASSERT_TRUE(ClickTrayIcon(other.program.Process().Pid(), 1));
     ASSERT_TRUE(WaitUntil([&] { return WindowViewable(other.window) && Above(other.window, first.window); },
                           kStartTimeout))
         << "the other shop's window did not come over the first";

@@ -9,54 +9,39 @@
 #include <regex>
 #include <sstream>
 
+#include "accessibility_tree.h"
+#include "x_windows.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The system's Python: the accessibility bindings (python3-pyatspi) are
-// installed for it alone.
-constexpr const char* kSystemPython = "/usr/bin/python3";
 constexpr const char* kAccessibilityLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 // Prints "table X Y W H", then "cell ROW X Y W H" for every data row of the
 // order grid (the table of seven columns) of the application with the given
-// process id, cells in `column`. Web content is not searched.
+// process id, cells in `column`, and "current ROW" for the row of the
+// grid's current cell.
 constexpr const char* kGridCellsScript = R"PY(
-import sys
-import pyatspi
-
 pid, column = int(sys.argv[1]), int(sys.argv[2])
 
-def find_grid(node, depth=0):
-    if node is None or depth > 12:
-        return None
-    try:
-        role = node.getRole()
-    except Exception:
-        return None
-    if role == pyatspi.ROLE_TABLE:
+
+def order_grid(application):
+    for node, role in walk(application):
+        if role != pyatspi.ROLE_TABLE:
+            continue
         try:
             if node.queryTable().nColumns == 7:
                 return node
         except NotImplementedError:
             pass
-    if role == pyatspi.ROLE_DOCUMENT_WEB:
-        return None
-    for child in node:
-        found = find_grid(child, depth + 1)
-        if found is not None:
-            return found
     return None
 
-for application in pyatspi.Registry.getDesktop(0):
-    try:
-        if application is None or application.get_process_id() != pid:
-            continue
-    except Exception:
-        continue
-    grid = find_grid(application)
+
+for application in applications(pid):
+    grid = order_grid(application)
     if grid is None:
         continue
     place = grid.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -148,7 +133,7 @@ std::string MissingDesktopTools()
     if (!fs::exists(kAccessibilityLauncher))
         missing += std::string(missing.empty() ? "" : ", ") + "at-spi2-core";
     int code = 0;
-    RunShell(std::string(kSystemPython) + " -c 'import pyatspi'", &code);
+    RunShell(std::string(kAccessibilityPython) + " -c 'import pyatspi'", &code);
     if (code != 0) missing += std::string(missing.empty() ? "" : ", ") + "python3-pyatspi";
     return missing;
 }
@@ -197,16 +182,12 @@ void AccessibilityBus::Stop()
 
 std::optional<GridCells> ReadGridCells(pid_t pid, int column, const TempFolder& folder)
 {
-    const fs::path script = folder / "grid_cells.py";
-    if (!fs::exists(script)) std::ofstream(script) << kGridCellsScript;
-    int code = 0;
-    const std::string output = RunShell(std::string(kSystemPython) + " " + ShellQuoted(script.string()) +
-                                            " " + std::to_string(pid) + " " + std::to_string(column),
-                                        &code);
-    if (code != 0) return std::nullopt;
+    const std::optional<std::string> output = RunAccessibilityScript(
+        folder, "grid_cells.py", kGridCellsScript, {std::to_string(pid), std::to_string(column)});
+    if (!output) return std::nullopt;
     GridCells grid;
     bool haveTable = false;
-    std::istringstream lines(output);
+    std::istringstream lines(*output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string kind;
@@ -233,6 +214,16 @@ std::optional<GridCells> ReadGridCells(pid_t pid, int column, const TempFolder& 
 void MouseClick(int x, int y, int button)
 {
     Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
+}
+
+void MovePointer(int x, int y)
+{
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void ClickAtPointer(int button)
+{
+    Xdotool("click " + std::to_string(button));
 }
 
 void MouseDoubleClick(int x, int y)
@@ -273,24 +264,9 @@ std::string WindowName(unsigned long window)
 
 std::optional<ScreenRect> WindowPlace(unsigned long window)
 {
-    const std::string output = RunShell("xwininfo -id " + std::to_string(window));
-    const std::regex field("^\\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\\s*(-?[0-9]+)");
-    ScreenRect rect;
-    int found = 0;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (!std::regex_search(line, match, field)) continue;
-        const int value = std::stoi(match[2]);
-        const std::string name = match[1];
-        if (name == "Absolute upper-left X") rect.x = value;
-        if (name == "Absolute upper-left Y") rect.y = value;
-        if (name == "Width") rect.width = value;
-        if (name == "Height") rect.height = value;
-        ++found;
-    }
-    if (found != 4) return std::nullopt;
-    return rect;
+    const std::optional<WindowView> view = ViewOf(window);
+    if (!view) return std::nullopt;
+    return view->place;
 }
 
 }  // namespace e2e

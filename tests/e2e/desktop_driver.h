@@ -51,6 +51,7 @@ struct ScreenRect {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const ScreenRect&) const = default;
     int CentreX() const { return x + width / 2; }
     int CentreY() const { return y + height / 2; }
     bool Contains(const ScreenRect& other) const
@@ -85,6 +86,9 @@ std::optional<GridCells> ReadGridCells(pid_t pid, int column, const TempFolder& 
 
 // Mouse and keys.
 void MouseClick(int x, int y, int button = 1);
+// The pointer moved without a click, and a click where the pointer is.
+void MovePointer(int x, int y);
+void ClickAtPointer(int button);
 void MouseDoubleClick(int x, int y);
 // Key names as xdotool knows them ("Down", "Return"), pressed in turn.
 void PressKeys(const std::vector<std::string>& keys);

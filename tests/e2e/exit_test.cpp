@@ -69,34 +69,15 @@ protected:
         ASSERT_TRUE(program_.WaitForState(GridFilled, kGridTimeout, &state)) << program_.Log();
         pid_ = static_cast<pid_t>(state["pid"].toInteger());
         ASSERT_EQ(pid_, program_.Process().Pid());
-        std::optional<unsigned long> icon;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                icon = TrayIconWindow(pid_);
-                return icon.has_value();
-            },
-            kStartTimeout))
+        ASSERT_TRUE(WaitForTrayIcon(pid_, kStartTimeout).has_value())
             << "the program's icon is not in the notification area";
-        icon_ = *icon;
-    }
-
-    ScreenRect IconPlace() const
-    {
-        const std::optional<ScreenRect> place = WindowPlace(icon_);
-        return place.value_or(ScreenRect{});
     }
 
     // A right click on the tray icon, and the tray menu's item reached with
     // `downPresses` presses of Down.
     void ChooseFromTrayMenu(int downPresses)
     {
-        const int before = program_.State()["visibleWindows"].toInt();
-        const ScreenRect place = IconPlace();
-        ASSERT_GT(place.width, 0) << "the tray icon has no place";
-        MouseClick(place.CentreX(), place.CentreY(), 3);
-        ASSERT_TRUE(program_.WaitForState(
-            [&](const QJsonObject& s) { return s["visibleWindows"].toInt() == before + 1; }, kStartTimeout))
-            << "the tray menu did not open";
+        ASSERT_TRUE(OpenTrayMenu(pid_));
         std::vector<std::string> keys(static_cast<size_t>(downPresses), "Down");
         keys.push_back("Return");
         PressKeys(keys);
@@ -164,7 +145,6 @@ protected:
 
     size_t requestsBefore_ = 0;
     pid_t pid_ = -1;
-    unsigned long icon_ = 0;
 };
 
 TEST_F(ExitTest, ConfirmedExitFromTheTrayMenuSignsTheSellerOut)
@@ -276,9 +256,7 @@ TEST_F(ExitTest, CloseRequestHidesTheWindowToTheTrayAndALeftClickBringsItBack)
     EXPECT_TRUE(HasSignInCookie(LiveMarketplaceCookies(CookieFile())));
 
     // A left click on the tray icon brings it back.
-    const ScreenRect place = IconPlace();
-    ASSERT_GT(place.width, 0);
-    MouseClick(place.CentreX(), place.CentreY(), 1);
+    ASSERT_TRUE(ClickTrayIcon(pid_, 1));
     EXPECT_TRUE(WaitUntil([&] { return WindowViewable(window); }, kStartTimeout))
         << "the window did not come back";
     EXPECT_TRUE(program_.WaitForState(

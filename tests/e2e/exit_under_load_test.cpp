@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -157,40 +158,14 @@ protected:
         }
     }
 
-    // Opens the tray menu with a right click on the icon. A click in the
-    // first moments, while the tray host still places the icon, may go
-    // nowhere: a seller would click again, and so does this.
-    void OpenTrayMenu(pid_t pid)
-    {
-        QJsonObject state;
-        ASSERT_TRUE(program_.WaitForState(
-            [](const QJsonObject& s) { return s["visibleWindows"].toInt() > 0; }, kStartTimeout, &state))
-            << "the window never showed";
-        for (int attempt = 1;; ++attempt) {
-            std::optional<unsigned long> icon;
-            ASSERT_TRUE(WaitUntil(
-                [&] {
-                    icon = TrayIconWindow(pid);
-                    return icon.has_value();
-                },
-                kStartTimeout))
-                << "the program's icon is not in the notification area";
-            const std::optional<ScreenRect> place = WindowPlace(*icon);
-            ASSERT_TRUE(place.has_value() && place->width > 0) << "the tray icon has no place";
-            const int before = program_.State()["visibleWindows"].toInt();
-            MouseClick(place->CentreX(), place->CentreY(), 3);
-            if (program_.WaitForState(
-                    [&](const QJsonObject& s) { return s["visibleWindows"].toInt() == before + 1; }, 5s))
-                return;
-            ASSERT_LT(attempt, 3) << "the tray menu did not open";
-            PressKeys({"Escape"});
-        }
-    }
-
     void ConfirmedExit()
     {
         const pid_t pid = program_.Process().Pid();
-        ASSERT_NO_FATAL_FAILURE(OpenTrayMenu(pid));
+        // The program sets up its tray icon as its window shows.
+        ASSERT_TRUE(program_.WaitForState(
+            [](const QJsonObject& s) { return s["visibleWindows"].toInt() > 0; }, kStartTimeout))
+            << "the window never showed";
+        ASSERT_TRUE(OpenTrayMenu(pid));
         std::vector<std::string> keys(static_cast<size_t>(kExitProgramItem), "Down");
         keys.push_back("Return");
         PressKeys(keys);
@@ -202,8 +177,18 @@ protected:
             },
             kStartTimeout, &state))
             << "no exit question; modal: " << QJsonDocument(state).toJson().toStdString().substr(0, 400);
-        ASSERT_TRUE(WaitUntil([&] { return PressAlertButton(pid, kYesButton, folder_); }, kStartTimeout))
-            << "the question's Yes cannot be pressed";
+        // The question reaches the accessibility bus a moment after the
+        // state dump; Yes is pressed once it is there.
+        std::optional<AlertBox> box;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                box = ReadAlert(pid, folder_);
+                return box &&
+                       std::find(box->buttons.begin(), box->buttons.end(), kYesButton) != box->buttons.end();
+            },
+            kStartTimeout))
+            << "the question's Yes is not on the accessibility bus";
+        ASSERT_TRUE(PressAlertButton(pid, kYesButton, folder_)) << "the question's Yes cannot be pressed";
     }
 
     // Ends the running program the given way and checks how it ended.

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "accessibility_tree.h"
 #include "desktop_driver.h"
 #include "e2e_support.h"
 #include "program_on_desktop_fixture.h"
@@ -27,9 +28,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The system's Python, for which the accessibility bindings are installed.
-constexpr const char* kPython = "/usr/bin/python3";
 
 const std::vector<std::string> kEntryNames = {"全部",   "已签收", "代签收",      "已发货", "中转仓", "派件中",
                                               "已拒签", "运送中", "超2天未更新", "有更新", "未查询"};
@@ -42,31 +40,9 @@ constexpr size_t kNotLookedUpEntry = 10;
 // "child ROLE<TAB>FOCUSED<TAB>SELECTED<TAB>X Y W H<TAB>NAME". Exits with 1
 // while there is no list of tabs.
 constexpr const char* kStripScript = R"PY(
-import sys
-import pyatspi
-
-sys.stdout.reconfigure(encoding="utf-8")
 pid = int(sys.argv[1])
 
-def walk(node, depth=0):
-    if node is None or depth > 14:
-        return
-    try:
-        role = node.getRole()
-    except Exception:
-        return
-    yield node, role
-    if role in (pyatspi.ROLE_DOCUMENT_WEB, pyatspi.ROLE_TABLE):
-        return
-    for child in node:
-        yield from walk(child, depth + 1)
-
-for application in pyatspi.Registry.getDesktop(0):
-    try:
-        if application is None or application.get_process_id() != pid:
-            continue
-    except Exception:
-        continue
+for application in applications(pid):
     lists = []
     for node, role in walk(application):
         if role == pyatspi.ROLE_TABLE and node.queryTable().nColumns == 7:
@@ -92,11 +68,6 @@ sys.exit(1)
 // "name PID<TAB>ROLE<TAB>NAME", the sender's process id and role and the
 // name the change tells.
 constexpr const char* kNameChangeScript = R"PY(
-import sys
-import pyatspi
-
-sys.stdout.reconfigure(encoding="utf-8", line_buffering=True)
-
 def renamed(event):
     try:
         pid = event.host_application.get_process_id()
@@ -107,6 +78,7 @@ def renamed(event):
     except Exception:
         role = "?"
     print("name %d\t%s\t%s" % (pid, role, event.source_name))
+
 
 pyatspi.Registry.registerEventListener(renamed, "object:property-change:accessible-name")
 print("ready")
@@ -228,16 +200,11 @@ protected:
 
     std::optional<StripSeen> ReadStrip() const
     {
-        const fs::path script = folder_ / "filter_strip.py";
-        if (!fs::exists(script)) std::ofstream(script) << kStripScript;
-        std::string command = kPython;
-        command += " " + ShellQuoted(script.string());
-        command += " " + std::to_string(pid_);
-        int code = 0;
-        const std::string output = RunShell(command, &code);
-        if (code != 0) return std::nullopt;
+        const std::optional<std::string> output =
+            RunAccessibilityScript(folder_, "filter_strip.py", kStripScript, {std::to_string(pid_)});
+        if (!output) return std::nullopt;
         StripSeen strip;
-        std::istringstream lines(output);
+        std::istringstream lines(*output);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("rows ", 0) == 0) {
                 strip.gridRows = std::stoi(line.substr(5));
@@ -341,11 +308,10 @@ TEST_F(StatusFilterAccessTest, CountThatChangesIsToldAsANameChangeOfItsTab)
 {
     // The listener comes first, so that the program knows from its start
     // that names are listened for.
-    const fs::path script = folder_ / "name_changes.py";
-    std::ofstream(script) << kNameChangeScript;
+    const fs::path script = AccessibilityScript(folder_, "name_changes.py", kNameChangeScript);
     const fs::path heard = folder_ / "name-changes.log";
     ChildProcess listener;
-    ASSERT_TRUE(listener.Start(kPython, {script.string()}, {}, heard));
+    ASSERT_TRUE(listener.Start(kAccessibilityPython, {script.string()}, {}, heard));
     ASSERT_TRUE(WaitUntil([&] { return ReadText(heard).rfind("ready\n", 0) == 0; }, kStartTimeout))
         << ReadText(heard);
     ASSERT_NO_FATAL_FAILURE(StartWithFilledGrid());

@@ -4,6 +4,7 @@
 // icon found as an X window embedded inside it), the window manager's close
 // request (WM_DELETE_WINDOW, as Alt+F4 or a task bar sends it) and message
 // boxes, read and answered over the accessibility bus.
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "desktop_driver.h"
 #include "e2e_support.h"
+#include "x_windows.h"
 
 namespace e2e {
 
@@ -31,27 +33,50 @@ public:
     TrayHost(const TrayHost&) = delete;
     TrayHost& operator=(const TrayHost&) = delete;
 
-    // Starts trayer and waits until its panel window is there.
+    // Starts trayer and waits until it is the notification area: it owns
+    // the system tray selection (programs ask that selection's owner to
+    // embed their icons) and its panel window is there. False when another
+    // notification area is there already, or trayer ended or did not get
+    // there within the start timeout.
     bool Start(const TempFolder& folder);
-    void Stop() { process_.Stop(); }
-    // trayer's panel window; 0 when there is none.
-    unsigned long Panel() const;
+    // Ends trayer and waits until the X server has let its selection go, so
+    // that programs see the notification area gone and a tray host started
+    // next owns the selection itself.
+    void Stop();
 
 private:
     ChildProcess process_;
 };
 
-// The icon of the program with process id `pid`: its X window embedded
-// somewhere inside trayer's panel; nothing while there is none.
-std::optional<unsigned long> TrayIconWindow(pid_t pid);
+// The program's icon in the notification area: its X window, embedded
+// inside trayer's panel, and the window's place on the screen.
+struct TrayIcon {
+    unsigned long window = 0;
+    ScreenRect place;
+};
+// Waits until the icon of the program with process id `pid` is in the
+// notification area and the tray host has finished placing it: embedded in
+// trayer's panel, viewable, with a width, inside the panel, the panel on
+// the screen, and the icon and the panel in the same places on two reads in
+// a row (the panel grows and moves to hold a new icon). Nothing when that
+// did not come within `timeout`.
+std::optional<TrayIcon> WaitForTrayIcon(pid_t pid, Clock::duration timeout);
 
-// Whether a window is mapped and viewable.
-bool WindowViewable(unsigned long window);
+// One click of mouse button `button` on the icon of the program with
+// process id `pid`: once the icon is placed (WaitForTrayIcon), the pointer
+// moves onto its centre, and once the X server has the pointer over the
+// icon itself (no balloon or other window in between), the button is
+// pressed and released there. The failure tells what was seen instead.
+testing::AssertionResult ClickTrayIcon(pid_t pid, int button);
 
-// Sends the WM_PROTOCOLS client message WM_DELETE_WINDOW to `window`, as a
-// window manager does when the user closes the window. False when the
-// display cannot be reached.
-bool SendCloseRequest(unsigned long window);
+// Whether the program with process id `pid` shows a popup menu: a viewable
+// top-level window of its process that window managers leave alone
+// (override-redirect) and that is no tooltip or balloon (Qt gives those
+// the type _NET_WM_WINDOW_TYPE_TOOLTIP, its menus the type "normal").
+bool ShowsPopupMenu(pid_t pid);
+// Opens the program's tray menu with one right click on its icon
+// (ClickTrayIcon) and waits until the menu shows.
+testing::AssertionResult OpenTrayMenu(pid_t pid);
 
 // A message box (accessibility role "alert") of the program with process id
 // `pid`, as the accessibility bus shows it.

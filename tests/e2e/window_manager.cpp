@@ -3,8 +3,22 @@
 #include <cctype>
 
 #include "desktop_driver.h"
+#include "x_windows.h"
 
 namespace e2e {
+
+namespace {
+
+// A window manager that runs names a window of its own in the root window's
+// _NET_SUPPORTING_WM_CHECK, and that window names itself the same way; a
+// name left behind by one that ended names a window that is gone.
+bool WindowManagerRuns()
+{
+    const unsigned long check = WindowNamedBy(0, "_NET_SUPPORTING_WM_CHECK");
+    return check != 0 && WindowNamedBy(check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+}  // namespace
 
 std::string MissingWindowManagerTools()
 {
@@ -21,16 +35,11 @@ bool WindowManager::Start(const TempFolder& folder)
 {
     std::string openbox = RunShell("command -v openbox");
     while (!openbox.empty() && (openbox.back() == '\n' || openbox.back() == '\r')) openbox.pop_back();
-    if (openbox.empty()) return false;
+    if (openbox.empty() || !DisplayReachable() || WindowManagerRuns()) return false;
     if (!process_.Start(openbox, {"--sm-disable"}, {{"NO_AT_BRIDGE", "1"}}, folder / "openbox.log"))
         return false;
-    // A window manager names itself on the root window once it runs.
-    return WaitUntil(
-        [&] {
-            return process_.Running() &&
-                   RunShell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-        },
-        kStartTimeout);
+    const bool settled = WaitUntil([&] { return !process_.Running() || WindowManagerRuns(); }, kStartTimeout);
+    return settled && process_.Running();
 }
 
 unsigned long FocusedWindow()

@@ -19,7 +19,10 @@ public:
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
 
-    // Starts openbox and waits until it manages the screen.
+    // Starts openbox and waits until it manages the screen, as it tells in
+    // the root window's _NET_SUPPORTING_WM_CHECK. False when another window
+    // manager runs already, or openbox ended or did not get there within
+    // the start timeout.
     bool Start(const TempFolder& folder);
     void Stop() { process_.Stop(); }
 

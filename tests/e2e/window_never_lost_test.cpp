@@ -38,8 +38,7 @@ TEST_F(WindowNeverLostTest, AWindowHiddenToATrayThatEndsComesBackWithoutTheFocus
     const std::vector<unsigned long> windows = MainWindowsOnceOne(pid, state);
     ASSERT_EQ(windows.size(), 1u);
     const unsigned long window = windows.front();
-    ASSERT_TRUE(WaitUntil([&] { return TrayIconWindow(pid).has_value(); }, kStartTimeout))
-        << "no icon in the notification area";
+    ASSERT_TRUE(WaitForTrayIcon(pid, kStartTimeout).has_value()) << "no icon in the notification area";
 
     // Closed by the window manager's close request: into the tray.
     ASSERT_TRUE(SendCloseRequest(window));
@@ -60,7 +59,7 @@ TEST_F(WindowNeverLostTest, AWindowHiddenToATrayThatEndsComesBackWithoutTheFocus
 
     // A tray host that comes back takes the icon again; the window stays.
     ASSERT_TRUE(tray_.Start(folder_));
-    EXPECT_TRUE(WaitUntil([&] { return TrayIconWindow(pid).has_value(); }, kStartTimeout))
+    EXPECT_TRUE(WaitForTrayIcon(pid, kStartTimeout).has_value())
         << "the icon did not come back into the new tray";
     EXPECT_TRUE(WindowViewable(window)) << "the window went away when the tray came back";
     EXPECT_TRUE(program.Process().Running());
