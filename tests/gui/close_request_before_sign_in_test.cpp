@@ -25,7 +25,7 @@ TEST(CloseRequestBeforeSignIn, EndsTheProgramWithoutAQuestion)
     ASSERT_TRUE(sellerNick.empty());
     EXPECT_EXIT(
         {
-            gui_test::PrepareMainWindowToEnd();
+            const gui_test::MainWindowToEnd ending;
             MainWindow window;
             window.show();
             if (!QTest::qWaitForWindowExposed(&window)) std::_Exit(3);

@@ -45,6 +45,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "shell/ui/main_window.h"
+#include "tests/support/scoped_marketplace.h"
 #include "tests/support/utf8_text.h"
 #include "web/endpoints.h"
 
@@ -174,9 +175,6 @@ protected:
         codeDiscoveryAttempts = 3;
         codeDiscoveryWaitMs = 20;
         ASSERT_GT(server_.Port(), 0);
-        setenv("DORVAN_MARKETPLACE", ("http://market.localhost:" + std::to_string(server_.Port())).c_str(),
-               1);
-        ReloadMarketplaceSetting();
     }
 
     void TearDown() override
@@ -185,8 +183,6 @@ protected:
         sellerNick = savedNick_;
         codeDiscoveryAttempts = savedAttempts_;
         codeDiscoveryWaitMs = savedWait_;
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
         platform::SetProgramDirectory("");
     }
 
@@ -315,6 +311,10 @@ protected:
         reply.body = GbkFromUtf8(found->second);
         return reply;
     }};
+    // Each test's marketplace is its server; once the test is over the
+    // sandbox's, where nothing answers, is back for the suite's main window.
+    test_support::ScopedMarketplace marketplace_{
+        ("http://market.localhost:" + std::to_string(server_.Port())).c_str()};
 };
 
 TEST_F(CodeMaintenanceWindowTest, PlacesEveryControlUnderItsNameAndPutsThePanelBehindTheList)
@@ -679,8 +679,7 @@ TEST_F(CodeMaintenanceWindowTest, DiscoveryThatCannotReachTheMarketplaceSaysSoIn
 {
     OpenWindow();
     // A port where nothing listens: every ask fails.
-    setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-    ReloadMarketplaceSetting();
+    const test_support::ScopedMarketplace nothingAnswers(test_support::kNothingAnswersMarketplace);
     Discover("2001");
     EXPECT_EQ(PanelText(), U("无法连接市场\n"));
     EXPECT_TRUE(PanelInFront());

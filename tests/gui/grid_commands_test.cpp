@@ -118,7 +118,6 @@ protected:
         imBrowserPane.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         imWindowWaitLimitMs = savedImWait_;
-        sandbox_.Leave();
     }
 
     static void AppendRow(const char* const (&cells)[7])
@@ -185,6 +184,9 @@ protected:
         QTest::keyClicks(window_->编辑框1(), QString::fromLatin1(text));
     }
 
+    // Left as the fixture goes, after the members of a fixture made from
+    // this one: a marketplace that one of them set is taken back first, and
+    // the one from before the test comes back.
     gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
     int savedImWait_ = 0;

@@ -89,11 +89,7 @@ protected:
         server_.ServeAsMarketplace();
     }
 
-    void TearDown() override
-    {
-        window_.reset();
-        sandbox_.Leave();
-    }
+    void TearDown() override { window_.reset(); }
 
     // Runs "查看快递信息" on `reply` (modal; returns once the window is
     // closed): `firstScreen` sees the window as soon as it is shown, `whole`
@@ -123,6 +119,9 @@ protected:
         driver.stop();
     }
 
+    // Left as the fixture goes, after the server: the marketplace the
+    // server set is taken back first, and the one from before the test
+    // comes back.
     gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
     test_support::LoopbackTraceServer server_;

@@ -3,19 +3,20 @@
 // machine without the marketplace: the browser pane's start address on a
 // port of this machine where nothing answers, and registry values in a
 // scratch folder. Enter() sets them up, Leave() (or the destructor) takes
-// them away again.
+// them away again and brings back the marketplace from before.
 #include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/program_values.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "shell/ui/main_window.h"
-#include "web/endpoints.h"
+#include "tests/support/scoped_marketplace.h"
 
 namespace gui_test {
 
@@ -29,8 +30,7 @@ public:
     // `name` names the scratch folder. False when it could not be made.
     bool Enter(const std::string& name)
     {
-        setenv("DORVAN_MARKETPLACE", "http://market.localhost:65531", 1);
-        ReloadMarketplaceSetting();
+        marketplace_.emplace(test_support::kNothingAnswersMarketplace);
         std::string pattern = (std::filesystem::temp_directory_path() / (name + ".XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) return false;
         folder_ = pattern;
@@ -40,13 +40,13 @@ public:
 
     void Leave()
     {
-        if (folder_.empty()) return;
-        platform::SetRegistryFiles("", "");
-        unsetenv("DORVAN_MARKETPLACE");
-        ReloadMarketplaceSetting();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        folder_.clear();
+        if (!folder_.empty()) {
+            platform::SetRegistryFiles("", "");
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+            folder_.clear();
+        }
+        marketplace_.reset();
     }
 
     // A main window, shown and exposed; null when it could not be shown.
@@ -62,6 +62,10 @@ public:
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
+    // From Enter() to Leave(): every test of a suite whose sandbox is a
+    // static member (SetUpTestSuite to TearDownTestSuite) meets it, as the
+    // window opened once for them all does.
+    std::optional<test_support::ScopedMarketplace> marketplace_;
     std::filesystem::path folder_;
 };
 

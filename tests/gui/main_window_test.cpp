@@ -467,7 +467,7 @@ TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)
     ASSERT_TRUE(sellerNick.empty());
     EXPECT_EXIT(
         {
-            gui_test::PrepareMainWindowToEnd();
+            const gui_test::MainWindowToEnd ending;
             MainWindow window;
             window.超级按钮1()->click();
         },
@@ -476,7 +476,7 @@ TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)
 
 TEST(MainWindowLifetimeTest, ClosingTheWindowClearsTheProgramWideControls)
 {
-    gui_test::EnterFirstStartWithoutMarketplace();
+    const gui_test::FirstStartWithoutMarketplace firstStart;
     {
         MainWindow window;
         EXPECT_EQ(高级表格1, static_cast<platform::Grid*>(window.高级表格1()));
@@ -494,7 +494,6 @@ TEST(MainWindowLifetimeTest, ClosingTheWindowClearsTheProgramWideControls)
     EXPECT_EQ(时钟2, nullptr);
     EXPECT_EQ(托盘图标1, nullptr);
     EXPECT_EQ(MainWindow::Current(), nullptr);
-    gui_test::LeaveFirstStartWithoutMarketplace();
 }
 
 }  // namespace
