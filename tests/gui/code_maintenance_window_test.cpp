@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QInputDialog>
@@ -232,26 +233,48 @@ protected:
         window_->编辑框1()->clear();
         TypeText(window_->编辑框1(), code);
     }
-    // Opens the drop-down with a click on its arrow and clicks the item.
+    // Opens the drop-down with a click on its arrow and clicks the item
+    // once, when the drop-down takes the click.
     void ChooseWord(const char* word)
     {
         QComboBox* combo = window_->组合框1();
-        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
-        QAbstractItemView* view = combo->view();
-        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 3000));
         const int item = combo->findText(U(word), Qt::MatchExactly);
         ASSERT_GE(item, 0) << word;
-        // The drop-down ignores a release that comes as quickly as the second
-        // half of a double-click.
-        // On a busy machine the drop-down may still count a click as that
-        // second half; the seller then clicks again.
-        const QPoint place = view->visualRect(combo->model()->index(item, 0)).center();
-        for (int click = 0; click < 3 && view->isVisible(); ++click) {
-            QTest::qWait(QApplication::doubleClickInterval() + 50);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
-            (void)QTest::qWaitFor([view] { return !view->isVisible(); }, 3000);
-        }
-        ASSERT_FALSE(view->isVisible());
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+        QElapsedTimer sinceOpeningClick;
+        sinceOpeningClick.start();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QModelIndex index = combo->model()->index(item, combo->modelColumn());
+        view->scrollTo(index);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [view, index] { return view->viewport()->rect().contains(view->visualRect(index)); }, 5000));
+        ASSERT_TRUE(WaitUntilTheDropDownTakesClicks(sinceOpeningClick));
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 5000));
+        ASSERT_EQ(combo->currentIndex(), item);
+        ASSERT_EQ(combo->currentText(), U(word));
+    }
+    // The drop-down refuses a release on its list for a double-click
+    // interval after the click that opened it (the release may be the
+    // second half of a double-click on the arrow). The refusal ends when
+    // the timer that click started goes off, a coarse timer that may go off
+    // up to a twentieth of its interval late, and a timer goes off only when
+    // the event loop delivers it: the time having passed is not enough. On
+    // a busy machine a fixed wait can end without the loop having run since
+    // the timer fell due, and a click given then is lost.
+    static bool WaitUntilTheDropDownTakesClicks(const QElapsedTimer& sinceOpeningClick)
+    {
+        const int interval = QApplication::doubleClickInterval();
+        const qint64 refusing = interval + interval / 20 + 2;
+        if (!QTest::qWaitFor([&] { return sinceOpeningClick.elapsed() > refusing; }, int(refusing) + 5000))
+            return false;
+        // The timer is due by now: a pass of the loop delivers it.
+        QCoreApplication::processEvents();
+        return true;
     }
     void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void Discover(const char* orderNumber)
