@@ -425,7 +425,8 @@ TEST_F(BrowserPaneTest, CopyIsHiddenSharesTheProfileAndCarriesTheHandlers)
 
 TEST_F(BrowserPaneTest, AHandlerMayDestroyItsOwnPane)
 {
-    std::shared_ptr<BrowserPane> holder = MakePane();
+    std::shared_ptr<QtBrowserPane> holder = MakePane();
+    const QPointer<QtBrowserPane> pane = holder.get();
     int runs = 0;
     holder->OnBeforeNavigate = [&holder, &runs] {
         ++runs;
@@ -433,8 +434,9 @@ TEST_F(BrowserPaneTest, AHandlerMayDestroyItsOwnPane)
     };
     holder->Navigate(Url("/hop1"));
     ASSERT_TRUE(WaitFor([&] { return holder == nullptr; }));
-    // The remaining hops find no pane to report to.
-    QTest::qWait(300);
+    // The pane goes from the message loop. The remaining hops find no pane
+    // to report to, neither until then nor after: its handler goes with it.
+    ASSERT_TRUE(WaitFor([&] { return pane.isNull(); }));
     EXPECT_EQ(runs, 1);
 }
 

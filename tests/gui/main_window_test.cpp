@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "calls_queued_so_far.h"
 #include "common/program_values.h"
 #include "main_window_end_setup.h"
 #include "main_window_sandbox.h"
@@ -267,18 +268,26 @@ TEST_F(MainWindowTest, F5AndAPressOnTheLastPartRefreshNowOnlyWhileTheRefreshTime
          }},
         {"the last part", [statusBar] { QTest::mouseClick(statusBar->LastPartButton(), Qt::LeftButton); }},
     };
+    // A press runs the tick, or does not, inside its key or click handler;
+    // what the tick shows may be queued. Both are done once what the press
+    // queued has run.
+    const auto pressAndLetItsWorkRun = [](const std::function<void()>& press) {
+        press();
+        return gui_test::HandleCallsQueuedSoFar();
+    };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         statusBar->SetPartText(platform::kMarketReachPart, "");
         window_->时钟1()->SetInterval(0);
-        way.press();
-        QTest::qWait(200);
+        ASSERT_TRUE(pressAndLetItsWorkRun(way.press));
         EXPECT_EQ(statusBar->PartText(platform::kMarketReachPart), "")
             << "no tick while the timer is stopped";
         EXPECT_EQ(window_->时钟1()->Interval(), 0);
 
+        // The same press with the timer running: the same wait sees the tick.
         window_->时钟1()->SetInterval(600000);
-        way.press();
+        ASSERT_TRUE(pressAndLetItsWorkRun(way.press));
+        EXPECT_NE(statusBar->PartText(platform::kMarketReachPart), "") << "the tick ran";
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return statusBar->LastPartButton()->text() == unreachable; }, 20000))
             << statusBar->LastPartButton()->text().toStdString();
@@ -404,12 +413,17 @@ TEST_F(MainWindowTest, ScriptsRaiseNoDialogs)
     bool loaded = false;
     auto connection =
         QObject::connect(pane, &QWebEngineView::loadFinished, [&loaded](bool) { loaded = true; });
+    // The page's scripts run one after the other, and a script stops at
+    // each of its dialogs until it is answered (by the watch, were one to
+    // come up): the last script's title comes only after all three dialogs
+    // and the error.
     pane->setHtml(
         QStringLiteral("<html><body><script>alert('a'); confirm('b'); prompt('c');"
-                       "notDefinedAnywhere();</script></body></html>"));
-    EXPECT_TRUE(QTest::qWaitFor([&loaded] { return loaded; }, 30000));
+                       "notDefinedAnywhere();</script>"
+                       "<script>document.title = 'scripts ran';</script></body></html>"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loaded && pane->title() == "scripts ran"; }, 30000))
+        << pane->title().toStdString();
     QObject::disconnect(connection);
-    QTest::qWait(200);
     EXPECT_EQ(dialogsSeen, 0);
 }
 
@@ -450,15 +464,28 @@ TEST_F(MainWindowTest, TimersAreStoppedAndTrayIconShowsTheProductName)
     EXPECT_EQ(tray->Icon().availableSizes().value(0), QSize(32, 32));
 }
 
+// The button's work is done inside the click, or queued by it: once what
+// was queued has run, the window would have gone to the tray (with its
+// balloon) or been minimised.
 TEST_F(MainWindowTest, MinimiseButtonDoesNothingBeforeSignIn)
 {
     ASSERT_TRUE(sellerNick.empty());
     auto* minimise = qobject_cast<SuperBtn*>(Control("超级按钮2"));
     ASSERT_NE(minimise, nullptr);
     minimise->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(gui_test::HandleCallsQueuedSoFar());
     EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(window_->isMinimized());
     EXPECT_FALSE(window_->托盘图标1()->LastBalloon().has_value());
+
+    // After sign-in the same click, and the same wait, see the window go.
+    sellerNick = "seller";
+    minimise->click();
+    ASSERT_TRUE(gui_test::HandleCallsQueuedSoFar());
+    EXPECT_TRUE(!window_->isVisible() || window_->isMinimized());
+    sellerNick.clear();
+    window_->SetVisible(true);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 TEST(MainWindowCloseTest, CloseButtonBeforeSignInEndsTheProgram)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <thread>
 
+#include "calls_queued_so_far.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
@@ -49,6 +50,20 @@ void OnWorkerThread(const std::function<void()>& work)
     });
     EXPECT_TRUE(QTest::qWaitFor([&done] { return done.load(); }, 10000));
     worker.join();
+}
+
+// Lets the event loop run until a timer of `interval` milliseconds, started
+// now, has ticked twice. A timer of that interval that was running before
+// and had not stopped would have ticked by then too: it fell due no later,
+// and the loop hands out every due timer in the order they fell due.
+bool LetATimerOfTheSameIntervalTickTwice(int interval)
+{
+    QTimer sibling;
+    sibling.setTimerType(Qt::PreciseTimer);
+    int siblingTicks = 0;
+    QObject::connect(&sibling, &QTimer::timeout, [&siblingTicks] { ++siblingTicks; });
+    sibling.start(interval);
+    return QTest::qWaitFor([&siblingTicks] { return siblingTicks >= 2; }, 5000);
 }
 
 // Answers the next modal dialog once it is shown.
@@ -111,7 +126,7 @@ TEST(QtTimerTest, TicksWhileRunningAndStopsAtZero)
     timer.SetInterval(0);
     EXPECT_FALSE(timer.Object()->isActive());
     const int stoppedAt = ticks;
-    QTest::qWait(30);
+    ASSERT_TRUE(LetATimerOfTheSameIntervalTickTwice(5));
     EXPECT_EQ(ticks, stoppedAt);
 
     timer.SetInterval(-4);
@@ -130,7 +145,7 @@ TEST(QtTimerTest, HandlerCanStopItsOwnTimerAndWorkersCanStartIt)
     OnWorkerThread([&timer] { timer.SetInterval(1); });
     EXPECT_EQ(timer.Interval(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks == 1; }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(LetATimerOfTheSameIntervalTickTwice(1));
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(timer.Object()->isActive());
 }
@@ -255,7 +270,11 @@ TEST(QtTrayIconTest, TipBalloonAndIconWithoutANotificationArea)
     EXPECT_EQ(balloon->title, Gbk("卖家"));
     EXPECT_EQ(balloon->icon, platform::BalloonIcon::Information);
     EXPECT_EQ(balloon->milliseconds, 3000);
-    QTest::qWait(20);
+    // The worker queued the showing on the user-interface thread. Without a
+    // notification area it goes to the desktop's notification service with
+    // the icon's picture, and leaves the icon without one.
+    ASSERT_TRUE(gui_test::HandleCallsQueuedSoFar());
+    EXPECT_TRUE(tray.Icon().isNull());
 
     // Bytes that are no picture leave the icon alone; an icon file sets it.
     tray.SetIconBytes("not an icon");

@@ -12,10 +12,10 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
+#include "calls_queued_so_far.h"
 #include "common/program_values.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_drawing_board.h"
@@ -145,12 +145,15 @@ TEST_F(SignInControlsTest, UnreadableAvatarLeavesTheBoardAndIconWithoutPicture)
     EXPECT_TRUE(pictureBox.pixmap().isNull());
 }
 
+// A sound is played from the user-interface thread, queued there by the
+// call: once what was queued before has run, the player it would have made
+// is there.
 TEST(SoundPlayer, MissingFileOrNoAudioDevicePlaysNothing)
 {
     QTemporaryDir folder;
     const QString sound = folder.filePath(QStringLiteral("信息.mp3"));
     platform::PlaySoundFile(platform::GbkFromUtf8(sound.toStdString()));
-    QTest::qWait(200);
+    ASSERT_TRUE(gui_test::HandleCallsQueuedSoFar());
     EXPECT_TRUE(qApp->findChildren<QMediaPlayer*>().isEmpty());
 
     if (QMediaDevices::audioOutputs().isEmpty()) {
@@ -159,7 +162,7 @@ TEST(SoundPlayer, MissingFileOrNoAudioDevicePlaysNothing)
         file.write("ID3");
         file.close();
         platform::PlaySoundFile(platform::GbkFromUtf8(sound.toStdString()));
-        QTest::qWait(200);
+        ASSERT_TRUE(gui_test::HandleCallsQueuedSoFar());
         EXPECT_TRUE(qApp->findChildren<QMediaPlayer*>().isEmpty());
     }
 }
