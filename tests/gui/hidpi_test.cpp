@@ -5,7 +5,7 @@
 // own pictures are drawn at the screen's pixel ratio and the seller's 32 x 32
 // icon is shown at its full size, scaled. The scale is chosen before Qt
 // starts, so these run in copies of this test program on displays of their
-// own, started by xvfb-run; there the outer test's copy skips itself.
+// own (own_display_copy.h); there the outer test's copy skips itself.
 // DORVAN_SCREENSHOT_DIR keeps pictures of the windows.
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +32,7 @@
 #include "common/program_values.h"
 #include "dictionary/ui/code_maintenance_window.h"
 #include "main_window_sandbox.h"
+#include "own_display_copy.h"
 #include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_status_bar.h"
@@ -44,6 +45,11 @@
 namespace {
 
 constexpr const char* kScaleVariable = "DORVAN_TEST_HIDPI_SCALE";
+// Each copy took up to 20 s on a busy machine (two processors' worth of
+// work beside it, the MainWindowSize copy and other builds and tests);
+// about twice that. The three copies together stay well inside ctest's
+// limit for this test.
+constexpr std::chrono::seconds kCopyTimeout{40};
 
 double ScaleOfThisCopy()
 {
@@ -66,21 +72,16 @@ TEST(HiDpi, AtDesktopScalesOfOneAndAHalfAndTwoEveryWindowIsDrawnWhole)
     };
     for (const auto& d : desktops) {
         SCOPED_TRACE(d.desktop);
-        QProcess copy;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kScaleVariable), QString::fromLatin1(d.scale));
-        environment.insert(QString::fromLatin1(d.variable), QString::fromLatin1(d.value));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        copy.setProcessEnvironment(environment);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        copy.start(QStringLiteral("xvfb-run"),
-                   {"-a", "-s", "-screen 0 3200x2000x24", QCoreApplication::applicationFilePath(),
-                    "--gtest_filter=HiDpiOnItsOwnDesktop.*"});
-        ASSERT_TRUE(copy.waitForStarted(10000));
-        ASSERT_TRUE(copy.waitForFinished(280000));
-        const QString output = QString::fromLocal8Bit(copy.readAll());
-        EXPECT_EQ(copy.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+        gui_test::OwnDisplayCopy copy{QStringLiteral("HiDpiOnItsOwnDesktop.*"),
+                                      QStringLiteral("3200x2000x24"), QProcessEnvironment(), kCopyTimeout};
+        copy.extraEnvironment.insert(QString::fromLatin1(kScaleVariable), QString::fromLatin1(d.scale));
+        copy.extraEnvironment.insert(QString::fromLatin1(d.variable), QString::fromLatin1(d.value));
+        const gui_test::CopyOutcome outcome = gui_test::RunOnOwnDisplay(copy);
+        ASSERT_TRUE(outcome.endedInTime) << "the copy did not end within " << kCopyTimeout.count() << " s:\n"
+                                         << outcome.output.toStdString();
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("[  PASSED  ] 2 tests")))
+            << outcome.output.toStdString();
     }
 }
 
@@ -119,6 +120,28 @@ void KeepPicture(QWidget* window, const char* name)
     window->grab().save(QString::fromLocal8Bit(folder) + "/" + name + "-" + scale + ".png");
 }
 
+// Whether a control has been painted since the watch began.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* control) : control_(control) { control_->installEventFilter(this); }
+    ~PaintWatch() override { control_->removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    bool Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == control_ && event->type() == QEvent::Paint) painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* control_;
+    bool painted_ = false;
+};
+
 class HiDpiOnItsOwnDesktop : public testing::Test {
 protected:
     void SetUp() override
@@ -138,9 +161,14 @@ protected:
         gui_test::AppendOrderRow({"3367506495273710123", "买家一号", "", "中通快递 78912345678901", "运送中",
                                   "2026-12-12 08:30:00", "【杭州转运中心】已发出，下一站【宁波转运中心】"});
         状态条1->SetPartText(platform::kMessagePart, platform::GbkFromUtf8("已读取 12 个订单"));
+        PaintWatch statusTextDrawn(window_->状态条1()->PartWidget(platform::kMarketReachPart));
         状态条1->SetPartText(platform::kMarketReachPart,
                              platform::GbkFromUtf8("订单列表未读全，上次刷新 10:20"));
-        QTest::qWait(100);
+        // Layout requests are posted before the paint and handled first (a
+        // paint is posted at low priority), so once the last text given is
+        // drawn every control above has its place and size.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return statusTextDrawn.Painted(); }, 10000))
+            << "the status bar did not draw its new text";
     }
 
     void TearDown() override

@@ -4,11 +4,14 @@
 // maximised and restored by a double-click on the title bar, and given its
 // size, place and maximised state back at the next start. The window
 // manager must not disturb the other widget tests, so these run in a copy
-// of this test program on a 1280 x 720 display of its own, started by
-// xvfb-run; there the outer test's copy skips itself.
+// of this test program on a 1280 x 720 display of its own
+// (own_display_copy.h); there the outer test's copy skips itself. The copy
+// waits for the window manager and the panel by what they publish on the
+// display before any test begins.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -17,11 +20,14 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "main_window_sandbox.h"
+#include "own_display_copy.h"
 #include "platform/qt/qt_browser_pane.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_status_bar.h"
@@ -31,12 +37,22 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/status_filter_strip.h"
 
+// Last: Xlib defines macros (None, Bool, …) that clash with names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 constexpr const char* kOwnDesktopVariable = "DORVAN_TEST_OWN_DESKTOP";
-// What a copy says when its desktop did not come up.
-constexpr char kNoWorkArea[] = "openbox and trayer did not make a work area";
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
 constexpr int kPanelHeight = 32;
+// The copy took up to 33 s on a busy machine (two processors' worth of
+// work beside it, the HiDpi copies and other builds and tests); about twice
+// that. A desktop that does not come up ends the copy well before.
+constexpr std::chrono::seconds kCopyTimeout{70};
+// How long the panel and the window manager have to come up, together.
+constexpr int kDesktopMilliseconds = 20000;
 
 bool OnOwnDesktop()
 {
@@ -47,29 +63,135 @@ bool OnOwnDesktop()
 TEST(MainWindowSize, OnASmallDesktopWithAWindowManagerTheWindowFitsResizesMaximisesAndComesBack)
 {
     if (OnOwnDesktop()) GTEST_SKIP() << "the copy on its own desktop runs the tests themselves";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kOwnDesktopVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // A desktop whose window manager and panel did not come up (a busy
-    // machine) is made afresh once; the tests themselves are not repeated.
-    QString output;
-    int exitCode = -1;
-    for (int desktop = 0; desktop < 2; ++desktop) {
-        QProcess copy;
-        copy.setProcessEnvironment(environment);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        copy.start(QStringLiteral("xvfb-run"),
-                   {"-a", "-s", "-screen 0 1280x720x24", QCoreApplication::applicationFilePath(),
-                    "--gtest_filter=MainWindowOnItsOwnDesktop.*"});
-        ASSERT_TRUE(copy.waitForStarted(10000));
-        ASSERT_TRUE(copy.waitForFinished(280000));
-        output = QString::fromLocal8Bit(copy.readAll());
-        exitCode = copy.exitCode();
-        if (!output.contains(QString::fromLatin1(kNoWorkArea))) break;
-    }
-    EXPECT_EQ(exitCode, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << output.toStdString();
+    gui_test::OwnDisplayCopy copy{QStringLiteral("MainWindowOnItsOwnDesktop.*"),
+                                  QStringLiteral("1280x720x24"), QProcessEnvironment(), kCopyTimeout};
+    copy.extraEnvironment.insert(QString::fromLatin1(kOwnDesktopVariable), QStringLiteral("1"));
+    const gui_test::CopyOutcome outcome = gui_test::RunOnOwnDisplay(copy);
+    ASSERT_TRUE(outcome.endedInTime) << "the copy did not end within " << kCopyTimeout.count() << " s:\n"
+                                     << outcome.output.toStdString();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("[  PASSED  ] 4 tests")))
+        << outcome.output.toStdString();
 }
+
+// Ignores the errors of a read from a window that has gone meanwhile, in
+// place of Xlib's default handler, which ends the process.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// What the desktop's programs publish on the display (EWMH), read over a
+// display connection of the test's own: each read asks the server, so a
+// wait sees a change as soon as it is made.
+class PublishedDesktop {
+public:
+    PublishedDesktop() : display_(XOpenDisplay(nullptr)) {}
+    ~PublishedDesktop()
+    {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    PublishedDesktop(const PublishedDesktop&) = delete;
+    PublishedDesktop& operator=(const PublishedDesktop&) = delete;
+
+    bool Opened() const { return display_ != nullptr; }
+
+    // A window manager names a window of its own on the root window
+    // (_NET_SUPPORTING_WM_CHECK) that names itself the same way; one that
+    // names another window is left from a window manager that has gone.
+    bool WindowManagerRunning() const
+    {
+        const long supporting = FirstOf(Root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        return supporting != 0 &&
+               FirstOf(static_cast<Window>(supporting), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == supporting;
+    }
+
+    // A tray host owns the selection _NET_SYSTEM_TRAY_S<screen>.
+    bool TrayHostRunning() const
+    {
+        const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display_));
+        return XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != 0;
+    }
+
+    // The work area of the first desktop (_NET_WORKAREA), the window
+    // manager's screen less the panels' strips; empty until published.
+    QRect WorkArea() const
+    {
+        long area[4] = {};
+        if (Read(Root(), "_NET_WORKAREA", XA_CARDINAL, area, 4) < 4) return QRect();
+        return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                     static_cast<int>(area[3]));
+    }
+
+private:
+    Window Root() const { return DefaultRootWindow(display_); }
+
+    long FirstOf(Window window, const char* property, Atom type) const
+    {
+        long value = 0;
+        return Read(window, property, type, &value, 1) == 1 ? value : 0;
+    }
+
+    // Reads up to `count` 32-bit items of a property into `values`; gives
+    // how many there were (0 when the property or the window is not there).
+    int Read(Window window, const char* property, Atom type, long* values, int count) const
+    {
+        XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0,
+                                              count, False, type, &actualType, &format, &items, &left, &data);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        int read = 0;
+        if (status == Success && data != nullptr && actualType == type && format == 32) {
+            const auto* longs = reinterpret_cast<const long*>(data);
+            for (; read < count && read < static_cast<int>(items); ++read) values[read] = longs[read];
+        }
+        if (data != nullptr) XFree(data);
+        return read;
+    }
+
+    Display* display_;
+};
+
+// Hears when another program takes the pointer while it is over a window: X
+// tells the window the pointer has left it "for a grab" (a LeaveNotify in
+// NotifyGrab mode). A window manager takes the pointer so when it begins a
+// move or resize.
+class PointerTakenWatch {
+public:
+    explicit PointerTakenWatch(WId window)
+        : display_(XOpenDisplay(nullptr)), window_(static_cast<Window>(window))
+    {
+        if (display_ == nullptr) return;
+        XSelectInput(display_, window_, LeaveWindowMask);
+        XSync(display_, False);
+    }
+    ~PointerTakenWatch()
+    {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    PointerTakenWatch(const PointerTakenWatch&) = delete;
+    PointerTakenWatch& operator=(const PointerTakenWatch&) = delete;
+
+    bool Taken()
+    {
+        XEvent event;
+        while (display_ != nullptr && XCheckTypedWindowEvent(display_, window_, LeaveNotify, &event)) {
+            if (event.xcrossing.mode == NotifyGrab) taken_ = true;
+        }
+        return taken_;
+    }
+
+private:
+    Display* display_;
+    Window window_;
+    bool taken_ = false;
+};
 
 // Runs a command to its end while the window goes on handling its events.
 bool Run(const QString& program, const QStringList& arguments)
@@ -95,17 +217,68 @@ class MainWindowOnItsOwnDesktop : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!OnOwnDesktop()) return;
-        windowManager_ = new QProcess;
-        windowManager_->start(QStringLiteral("openbox"), {"--sm-disable"});
+        if (OnOwnDesktop()) desktopProblem_ = StartDesktop();
+    }
+
+    // Starts the panel and then the window manager, each waited for by what
+    // it publishes, and waits until Qt sees the work area the panel leaves.
+    // The panel comes first: a panel started just after openbox named its
+    // supporting window was seen to stay unshown at times (openbox, still
+    // starting, let its first requests go by), whereas openbox takes over
+    // every window already shown when it starts. Gives what did not come up,
+    // or an empty text.
+    static std::string StartDesktop()
+    {
+        const PublishedDesktop published;
+        if (!published.Opened()) return "the display could not be opened";
+        desktopDeadline_ = QDeadlineTimer(kDesktopMilliseconds);
         panel_ = new QProcess;
-        panel_->start(QStringLiteral("trayer"),
-                      {"--edge", "bottom", "--align", "right", "--widthtype", "request", "--height",
-                       QString::number(kPanelHeight), "--SetDockType", "true", "--SetPartialStrut", "true"});
-        // The window manager is running once it takes the panel's strip
-        // from the work area.
-        desktopReady_ = windowManager_->waitForStarted(10000) && panel_->waitForStarted(10000) &&
-                        QTest::qWaitFor([] { return WorkArea().height() == 720 - kPanelHeight; }, 20000);
+        if (!Start(*panel_, QStringLiteral("trayer"),
+                   {"--edge", "bottom", "--align", "right", "--widthtype", "request", "--height",
+                    QString::number(kPanelHeight), "--SetDockType", "true", "--SetPartialStrut", "true"}))
+            return "trayer did not start: " + panel_->errorString().toStdString();
+        // trayer shows its panel before it takes the selection.
+        if (!WaitFor([&] { return published.TrayHostRunning(); }))
+            return "trayer did not take the notification area's selection (_NET_SYSTEM_TRAY_S<screen>)" +
+                   Within();
+        windowManager_ = new QProcess;
+        if (!Start(*windowManager_, QStringLiteral("openbox"), {"--sm-disable"}))
+            return "openbox did not start: " + windowManager_->errorString().toStdString();
+        if (!WaitFor([&] { return published.WindowManagerRunning(); }))
+            return "openbox did not name its supporting window (_NET_SUPPORTING_WM_CHECK)" + Within();
+        const QRect withoutPanel(0, 0, kScreenWidth, kScreenHeight - kPanelHeight);
+        if (!WaitFor([&] { return published.WorkArea() == withoutPanel; }))
+            return "openbox did not leave trayer's strip out of the work area (_NET_WORKAREA)" + Within() +
+                   "; it is " + Describe(published.WorkArea());
+        if (!WaitFor([&] { return WorkArea() == withoutPanel; }))
+            return "Qt did not take up the work area openbox published" + Within() + "; it has " +
+                   Describe(WorkArea());
+        return std::string();
+    }
+
+    // The program's output goes with the copy's, to explain a failure.
+    static bool Start(QProcess& process, const QString& program, const QStringList& arguments)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, arguments);
+        return process.waitForStarted(10000);
+    }
+
+    static std::string Describe(const QRect& area)
+    {
+        return std::to_string(area.width()) + "x" + std::to_string(area.height()) + " at " +
+               std::to_string(area.x()) + "," + std::to_string(area.y());
+    }
+
+    static std::string Within()
+    {
+        return " within the " + std::to_string(kDesktopMilliseconds / 1000) + " s the desktop has to come up";
+    }
+
+    template <typename Condition>
+    static bool WaitFor(Condition condition)
+    {
+        return QTest::qWaitFor(condition, static_cast<int>(desktopDeadline_.remainingTime()));
     }
 
     static void TearDownTestSuite()
@@ -122,7 +295,7 @@ protected:
     void SetUp() override
     {
         if (!OnOwnDesktop()) GTEST_SKIP() << "runs on a desktop of its own (MainWindowSize)";
-        ASSERT_TRUE(desktopReady_) << kNoWorkArea;
+        ASSERT_EQ(desktopProblem_, "") << "the desktop did not come up";
         ASSERT_TRUE(sandbox_.Enter("main_window_size"));
         Open();
     }
@@ -160,11 +333,12 @@ protected:
         const QSize before = window_->size();
         if (!Xdotool(QStringList{"mousemove"} + At(from))) return false;
         if (!QTest::qWaitFor([&] { return QCursor::pos() == from; }, 5000)) return false;
+        PointerTakenWatch resizeBegun(window_->winId());
         if (!Xdotool({"mousedown", "1"})) return false;
         // The window has taken the press and handed the resize to the
-        // window manager.
-        if (!QTest::qWaitFor([] { return QGuiApplication::mouseButtons() & Qt::LeftButton; }, 5000))
-            return false;
+        // window manager, which begins it by taking the pointer: moves made
+        // before would go to the window and leave the size as it was.
+        if (!QTest::qWaitFor([&] { return resizeBegun.Taken(); }, 5000)) return false;
         for (int step = 1; step <= 5; ++step) {
             if (!Xdotool(QStringList{"mousemove"} + At(from + (to - from) * step / 5))) return false;
         }
@@ -222,7 +396,8 @@ protected:
 
     static inline QProcess* windowManager_ = nullptr;
     static inline QProcess* panel_ = nullptr;
-    static inline bool desktopReady_ = false;
+    static inline QDeadlineTimer desktopDeadline_;
+    static inline std::string desktopProblem_;
     gui_test::MainWindowSandbox sandbox_;
     std::unique_ptr<MainWindow> window_;
 };
