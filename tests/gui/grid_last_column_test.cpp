@@ -68,8 +68,12 @@ TEST_F(GridLastColumn, FillsWhatTheOthersLeaveAndNeverShrinksBelowItsOwnWidth)
             EXPECT_GE(grid->columnWidth(6), 480);
             EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
         } else {
+            // The scroll bar may already show while the last column still
+            // has the width the wider grid gave it: the column's return to
+            // its own width is what must come.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return grid->columnWidth(6) == 480; }, 3000))
+                << grid->columnWidth(6);
             EXPECT_TRUE(QTest::qWaitFor([&] { return grid->horizontalScrollBar()->isVisible(); }, 3000));
-            EXPECT_EQ(grid->columnWidth(6), 480);
         }
     }
 }
